@@ -1,0 +1,9 @@
+#pragma once
+
+#include "IAudioProcessor.h"
+
+#include <memory>
+
+// The amplifier model factory: a new model for an amplifier id (901 to 935; every other id from 901 up gives
+// the default amplifier), the fixed equaliser for -1 and the noise gate for -2. Null for any other id.
+std::unique_ptr<IAudioProcessor> createEffectInstance (int id);

@@ -1,0 +1,83 @@
+#include "BogerShiva.h"
+
+#include "PresenceNetwork.h"
+#include "Tapers.h"
+
+const char* const BogerShiva::PARAM_NAMES[NUM_PARAMS] = { "Presence", "Master Volume", "Preamp Volume", "Bass",
+                                                          "Treble" };
+
+void BogerShiva::deriveTargets (const float* raw)
+{
+    presenceTarget = Taper::rtaper7 (raw[0], 0.1, 0.9);
+    master.target = Taper::taper7 (raw[1], 0.5, 0.5);
+    preamp.target = Taper::taper7 (raw[2], 0.5, 0.5);
+    bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
+    treble.target = Taper::taper7 (raw[4], 0.5, 0.5);
+}
+
+void BogerShiva::toneStackPrototype (double b, double, double t, double, double* num, double* den)
+{
+    const double t2 = t * t;
+    num[0] = 0.0;
+    num[1] = 0.03643041 + b + 0.002195171 * t;
+    num[2] = 5.6019e-06 + 0.0007570965 * b + 6.453802e-05 * t;
+    num[3] = 8.955418e-08 * b + 1.03173e-06 * b * t;
+    den[0] = 82.97667 + 20.61635 * b + 20.61635 * t;
+    den[1] = 0.6386577 + 2.158737 * b + 0.1587095 * t + 0.4978048 * b * t - 0.002265229 * t2;
+    den[2] = 7.054005e-05 + 0.01036568 * b + 1.673471e-05 * t + 0.002539622 * b * t - 1.713484e-05 * t2
+             - 5.487927e-05 * b * t2;
+    den[3] = 1.127681e-06 * b + 2.675276e-07 * b * t - 2.739244e-07 * b * t2;
+}
+
+void BogerShiva::calcEqFilterCoeff()
+{
+    const double fs = samplerate;
+    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
+    toneStackPrototype (bass.value, 0.0, treble.value, fs, num, den);
+    toneStack.setFromPrototype (num, den, fs);
+}
+
+void BogerShiva::computeCoefficients()
+{
+    const double fs = samplerate;
+    static constexpr double S1_NUM[5] = { 0.1666666667, 0.0004566666667, 0.0000000476, 1.373333333e-13, 0.0 };
+    static constexpr double S1_DEN[5] = { 0.1666666667, 0.000225, 2.693333334e-8, 3.84e-13, 1.376e-18 };
+    section1.setFromPrototype (S1_NUM, S1_DEN, fs);
+    calcEqFilterCoeff();
+    computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
+    presenceInUse = presenceTarget;
+    oversampler.computeTaps (samplerate);
+}
+
+void BogerShiva::blockStart()
+{
+    if (presenceTarget != presenceInUse)
+    {
+        computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
+        presenceInUse = presenceTarget;
+    }
+}
+
+void BogerShiva::stepSmoothing()
+{
+    master.step();
+    const bool b = bass.step();
+    const bool t = treble.step();
+    preamp.step();
+    if (b || t)
+        calcEqFilterCoeff();
+}
+
+// The tone stack sits in front of the waveshaper here.
+float BogerShiva::processSample (float u)
+{
+    double x = static_cast<double> (preamp.value * u);
+    x = section1.process (x);
+    x = toneStack.process (x);
+    const float shaped = oversampler.process (static_cast<float> (x), [] (float v) {
+        const float a = v < 0.0f ? -v : v;
+        return 0.5785f * v / (a + 0.2499f);
+    });
+    const float y = presence.process (shaped);
+    return y * 40.0f * master.value;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "AmpSkeleton.h"
+#include "FilterSection.h"
+#include "Oversampler.h"
+
+class Soldano final : public AmpSkeleton<Soldano, 6>
+{
+public:
+    static constexpr int NUM_PARAMS = 6;
+    static const char* const PARAM_NAMES[NUM_PARAMS];
+
+    static constexpr int TONE_ORDER = 3;
+
+    // The tone stack's analog prototype for smoothed bass, middle and treble values (coefficients from s^0
+    // upward, mapped with K = fs).
+    static void toneStackPrototype (double bass, double middle, double treble, double fs, double* num, double* den);
+
+    void calcEqFilterCoeff();
+
+private:
+    friend class AmpSkeleton<Soldano, 6>;
+
+    void deriveTargets (const float* raw);
+    void computeCoefficients();
+    void blockStart();
+    void stepSmoothing();
+    float processSample (float u);
+
+    float presenceTarget = 0.0f;
+    float presenceInUse = 0.0f;
+    SmoothedValue master, preamp, bass, middle, treble;
+    Oversampler oversampler;
+    FilterSection<double, 3> sectionA;
+    FilterSection<double, 4> sectionB;
+    FilterSection<double, 3> toneStack;
+    FilterSection<float, 2> presence;
+};

@@ -1,0 +1,227 @@
+// Properties every model built by the factory must have: silence in gives silence out, loud input for a minute
+// never gives NaN, Inf or a denormal, processing allocates nothing, and every tone stack is stable.
+
+#include "AllocationCounter.h"
+#include "Bassman.h"
+#include "BogerShiva.h"
+#include "DiezelVH4.h"
+#include "EffectFactory.h"
+#include "FilterSection.h"
+#include "JCM900.h"
+#include "JTM45.h"
+#include "MarshallSLP.h"
+#include "Marshell800.h"
+#include "ModelTestUtils.h"
+#include "SignalHelpers.h"
+#include "Soldano.h"
+#include "VoxAC30.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int MODEL_IDS[] = { 901, 902, 904, 905, 907, 912, 918, 924, 925, -1 };
+const float RATES[] = { 44100.0f, 48000.0f, 96000.0f };
+
+std::string modelName (const ::testing::TestParamInfo<int>& info)
+{
+    return info.param < 0 ? "EQ" : "Amp" + std::to_string (info.param);
+}
+
+std::unique_ptr<IAudioProcessor> makeModel (int id, float rate, float knob)
+{
+    auto model = createEffectInstance (id);
+    ModelTest::initModel (*model, rate, std::vector<float> (static_cast<size_t> (model->getParamNum()), knob));
+    return model;
+}
+
+class EveryModel : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P (EveryModel, SilenceInGivesSilenceOut)
+{
+    for (float rate : RATES)
+        for (float knob : { 0.0f, 0.5f, 1.0f })
+        {
+            auto model = makeModel (GetParam(), rate, knob);
+            const auto out = ModelTest::processInBlocks (*model, std::vector<float> (static_cast<size_t> (rate), 0.0f));
+            ASSERT_EQ (peakAbs (out.data(), static_cast<int> (out.size())), 0.0f) << rate << " Hz, knobs " << knob;
+        }
+}
+
+// A minute of a loud plucked signal with a full-scale sine on top, at every rate and a few knob settings:
+// nothing the model writes may be NaN, infinite or subnormal.
+TEST_P (EveryModel, LoudInputForAMinuteStaysFiniteAndNormal)
+{
+    for (float rate : RATES)
+        for (float knob : { 1.0f, 0.5f, 0.0f })
+        {
+            auto model = makeModel (GetParam(), rate, knob);
+            const int seconds = knob == 1.0f ? 60 : 5;
+            auto sine = makeSine (82.4, rate, static_cast<int> (rate), 1.0f);
+            for (int s = 0; s < seconds; ++s)
+            {
+                auto signal = makePluck (rate, static_cast<int> (rate), static_cast<unsigned> (s));
+                for (size_t i = 0; i < signal.size(); ++i)
+                    signal[i] = 2.0f * signal[i] + sine[i];
+                const auto out = ModelTest::processInBlocks (*model, signal, 256);
+                ASSERT_TRUE (allFiniteNormal (out.data(), static_cast<int> (out.size())))
+                    << rate << " Hz, knobs " << knob << ", second " << s;
+            }
+        }
+}
+
+TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMove)
+{
+    if (! allocationCountingAvailable())
+        GTEST_SKIP() << "allocations are not counted in a sanitizer build";
+
+    auto model = makeModel (GetParam(), 48000.0f, 0.5f);
+    std::vector<float> left = makePluck (48000.0, 128 * 4000, 11), right = makePluck (48000.0, 128 * 4000, 12);
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> knob (0.0f, 1.0f);
+
+    AllocationCounter counter;
+    for (int block = 0; block < 4000; ++block)
+    {
+        for (int i = 0; i < model->getParamNum(); ++i)
+            model->setParameter (i, knob (random));
+        if (block % 500 == 100)
+            model->setSwitchFootState (block % 1000 == 100 ? IAudioProcessor::FOOT_SWITCH_OFF : 0);
+        if (block == 2000)
+            model->setSamplerate (44100.0f); // applied inside a block, at the end of its fade-out
+        float* l = left.data() + block * 128;
+        float* r = right.data() + block * 128;
+        model->audioProcess (l, l, l, l, 128);
+        model->audioProcess (r, r, r, r, 128);
+    }
+    EXPECT_EQ (counter.count(), 0);
+    EXPECT_EQ (model->getSamplerate(), 44100.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (AllModels, EveryModel, ::testing::ValuesIn (MODEL_IDS), modelName);
+
+// ---- tone stacks ---------------------------------------------------------------------------------------
+
+using Complex = std::complex<double>;
+
+// Roots of c[0] z^n + c[1] z^(n-1) + ... + c[n] (Durand-Kerner).
+std::vector<Complex> roots (const std::vector<double>& c)
+{
+    const int n = static_cast<int> (c.size()) - 1;
+    std::vector<Complex> z (static_cast<size_t> (n));
+    for (int i = 0; i < n; ++i)
+        z[static_cast<size_t> (i)] = std::pow (Complex (0.4, 0.9), i);
+    auto eval = [&] (Complex x) {
+        Complex sum = 0.0;
+        for (double coefficient : c)
+            sum = sum * x + coefficient / c[0];
+        return sum;
+    };
+    for (int iteration = 0; iteration < 2000; ++iteration)
+        for (int i = 0; i < n; ++i)
+        {
+            Complex denominator = 1.0;
+            for (int j = 0; j < n; ++j)
+                if (j != i)
+                    denominator *= z[static_cast<size_t> (i)] - z[static_cast<size_t> (j)];
+            z[static_cast<size_t> (i)] -= eval (z[static_cast<size_t> (i)]) / denominator;
+        }
+    return z;
+}
+
+struct ToneStack
+{
+    const char* model;
+    int order;
+    void (*prototype) (double, double, double, double, double*, double*);
+    double lowestBass; // the smallest bass value the model's taper gives
+};
+
+template <class Model>
+ToneStack toneStackOf (const char* name, double lowestBass = 0.0)
+{
+    return { name, Model::TONE_ORDER, &Model::toneStackPrototype, lowestBass };
+}
+
+// Every pole of the digital tone stack lies inside the unit circle, except a pole at z = -1 that a zero at
+// z = -1 cancels, or that comes with a numerator of zero (a prototype whose leading coefficients vanish at
+// the end of a knob's range: the glide never lands the coefficients there, it stops 0.0001 short).
+TEST (ToneStacks, StableWithNonZeroLeadingDenominatorOverTheKnobGrid)
+{
+    const ToneStack stacks[] = {
+        toneStackOf<Marshell800> ("Marshell800"),
+        toneStackOf<VoxAC30> ("VoxAC30"),
+        toneStackOf<JTM45> ("JTM45"),
+        toneStackOf<Bassman> ("Bassman"),
+        toneStackOf<Soldano> ("Soldano"),
+        toneStackOf<MarshallSLP> ("MarshallSLP", 0.000598),
+        toneStackOf<JCM900> ("JCM900"),
+        toneStackOf<BogerShiva> ("BogerShiva"),
+        toneStackOf<DiezelVH4> ("DiezelVH4"),
+    };
+    const double grid[] = { 0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0 };
+
+    for (const auto& stack : stacks)
+        for (double fs : { 44100.0, 48000.0, 96000.0 })
+            for (double bassKnob : grid)
+                for (double m : grid)
+                    for (double t : grid)
+                    {
+                        const double l = std::max (bassKnob, stack.lowestBass);
+                        const int n = stack.order;
+                        std::vector<double> num (6, 0.0), den (6, 0.0), b (6), a (6);
+                        stack.prototype (l, m, t, fs, num.data(), den.data());
+                        const auto powers = Bilinear::powersOf<5> (fs);
+                        switch (n)
+                        {
+                            case 3:
+                                Bilinear::map<3> (num.data(), powers.data(), b.data());
+                                Bilinear::map<3> (den.data(), powers.data(), a.data());
+                                break;
+                            case 4:
+                                Bilinear::map<4> (num.data(), powers.data(), b.data());
+                                Bilinear::map<4> (den.data(), powers.data(), a.data());
+                                break;
+                            case 5:
+                                Bilinear::map<5> (num.data(), powers.data(), b.data());
+                                Bilinear::map<5> (den.data(), powers.data(), a.data());
+                                break;
+                            default: FAIL() << stack.model << " order " << n;
+                        }
+                        const std::string where = std::string (stack.model) + " at " + std::to_string (fs)
+                                                  + " Hz, l m t = " + std::to_string (l) + " " + std::to_string (m)
+                                                  + " " + std::to_string (t);
+                        double scale = 0.0;
+                        for (int k = 0; k <= n; ++k)
+                            scale = std::max (scale, std::fabs (a[static_cast<size_t> (k)]));
+                        ASSERT_GT (std::fabs (a[0]), 1.0e-9 * scale) << where;
+
+                        a.resize (static_cast<size_t> (n + 1));
+                        b.resize (static_cast<size_t> (n + 1));
+                        Complex bAtMinusOne = 0.0;
+                        double bScale = 0.0;
+                        for (int k = 0; k <= n; ++k)
+                        {
+                            bAtMinusOne += b[static_cast<size_t> (k)] * std::pow (-1.0, k);
+                            bScale = std::max (bScale, std::fabs (b[static_cast<size_t> (k)]));
+                        }
+                        for (const auto& pole : roots (a))
+                        {
+                            if (std::abs (pole) < 1.0 - 1.0e-9)
+                                continue;
+                            ASSERT_LT (std::abs (pole + 1.0), 1.0e-4) << where << ": pole " << pole;
+                            ASSERT_TRUE (bScale == 0.0 || std::abs (bAtMinusOne) < 1.0e-6 * bScale)
+                                << where << ": uncancelled pole at -1";
+                        }
+                    }
+}
+} // namespace
