@@ -74,16 +74,22 @@ private:
 };
 
 // What every amplifier-style model shares: raw values stored as they come and turned into targets at each
-// block start, the foot switch with its fades, the sample rate that waits for the end of a fade-out, and the
-// routing that writes the processed sample to one output and a faded copy to the other.
+// block start, the presence section following its target from one block to the next, the foot switch with its
+// fades, the sample rate that waits for the end of a fade-out, and the routing that writes the processed sample
+// to one output and a faded copy to the other.
+//
+// The fade and bypass decisions never depend on the audio, so a block is cut into runs of samples that are all
+// processed under the same coefficients; the model then works a whole run at once (see Stages.h).
 //
 // Derived supplies:
-//   static const char* const PARAM_NAMES[];  (PARAM_COUNT names)
-//   void deriveTargets (const float* raw);    // every target, presence included
-//   void computeCoefficients();               // every coefficient set for the rate in force
-//   void blockStart();                        // e.g. the presence section following its target
-//   void stepSmoothing();                     // one smoothing step, with the rebuilds it calls for
-//   float processSample (float x);            // the chain, output gain included
+//   static const char* const PARAM_NAMES[];      (PARAM_COUNT names)
+//   void deriveTargets (const float* raw);       // every target, presenceTarget included
+//   void computeCoefficients();                  // every coefficient set for the rate in force, calling
+//                                                // updatePresence() for the presence section
+//   void computePresence();                      // the presence section from presenceTarget, if it has one
+//   void processRun (const float* in, float* out, int n);
+//       // n <= MAX_RUN processed samples through the chain, unfaded, output gain included; every smoothed
+//       // value steps once per sample (SmoothedValue::step) with the rebuilds its glide calls for
 template <class Derived, int PARAM_COUNT>
 class AmpSkeleton : public IAudioProcessor
 {
@@ -106,30 +112,51 @@ public:
         for (int i = 0; i < PARAM_COUNT; ++i)
             raw[i] = params[i].load (std::memory_order_relaxed);
         self().deriveTargets (raw);
-        self().blockStart();
+        if (presenceTarget != presenceInUse)
+            updatePresence();
         applyFootSwitchRequest();
         if (count <= 0)
             return;
 
-        const int word = footSwitch.word();
-        const bool active = isActiveWord (word);
+        const bool active = isActiveWord (footSwitch.word());
         const bool second = channelState == 1;
         const float* in = second ? in2 : in1;
         float* out = second ? out2 : out1;
         float* copy = second ? out1 : out2;
 
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        while (i < count)
         {
-            if (! active && fadeGain == 0.0f && ! fadeOut)
+            if (! processing (active))
             {
+                // Switched off and faded out: the input passes and nothing moves.
                 out1[i] = in1[i];
                 out2[i] = in2[i];
+                ++i;
                 continue;
             }
-            self().stepSmoothing();
-            out[i] = self().processSample (in[i]);
-            fadeStep (active);
-            copy[i] = out[i] * fadeGain;
+
+            // A run ends at a sample that is not processed, or after the sample whose fade-out applies a new rate.
+            int n = 0;
+            bool newRate = false;
+            while (i + n < count && n < MAX_RUN && processing (active))
+            {
+                newRate = fadeStep (active);
+                runGains[n++] = fadeGain;
+                if (newRate)
+                    break;
+            }
+
+            self().processRun (in + i, out + i, n);
+            for (int k = 0; k < n; ++k)
+                copy[i + k] = out[i + k] * runGains[k];
+
+            if (newRate)
+            {
+                samplerate = pendingSamplerate;
+                self().computeCoefficients();
+            }
+            i += n;
         }
     }
 
@@ -175,9 +202,16 @@ public:
     float getFadeGain() const { return fadeGain; }
 
 protected:
-    // Hooks with nothing to do for models without presence, smoothing or rebuilds.
-    void blockStart() {}
-    void stepSmoothing() {}
+    static constexpr int MAX_RUN = 256;
+
+    // Nothing to do for a model without a presence section.
+    void computePresence() {}
+
+    void updatePresence()
+    {
+        self().computePresence();
+        presenceInUse = presenceTarget;
+    }
 
     float samplerate = 44100.0f;
     std::atomic<float> params[PARAM_COUNT] {};
@@ -187,6 +221,8 @@ protected:
     bool fadeOut = false;
     float pendingSamplerate = 44100.0f;
     float fadeGain = 1.0f;
+    float presenceTarget = 0.0f; // not smoothed: the presence section follows it at block starts
+    float presenceInUse = 0.0f;
 
 private:
     Derived& self() { return static_cast<Derived&> (*this); }
@@ -209,7 +245,10 @@ private:
         }
     }
 
-    inline void fadeStep (bool active)
+    bool processing (bool active) const { return active || fadeGain != 0.0f || fadeOut; }
+
+    // One sample's fade step; true when the fade-out just ended with a new rate to apply.
+    inline bool fadeStep (bool active)
     {
         if (fadeOut)
         {
@@ -218,13 +257,9 @@ private:
             {
                 fadeGain = 0.0f;
                 fadeOut = false;
-                if (samplerate != pendingSamplerate)
-                {
-                    samplerate = pendingSamplerate;
-                    self().computeCoefficients();
-                }
                 if (active)
                     fadeIn = true;
+                return samplerate != pendingSamplerate;
             }
         }
         else if (fadeIn)
@@ -236,7 +271,9 @@ private:
                 fadeIn = false;
             }
         }
+        return false;
     }
 
     FootSwitch footSwitch;
+    float runGains[MAX_RUN];
 };

@@ -1,5 +1,7 @@
 #include "Bassman.h"
 
+#include "Stages.h"
+
 #include "Tapers.h"
 
 #include <cmath>
@@ -30,9 +32,9 @@ void Bassman::deriveTargets (const float* raw)
     presenceTarget = static_cast<float> (-0.5 * d7 - 0.5 * d);
     master.target = Taper::raw (raw[1]);
     preamp.target = Taper::taper7 (raw[2], 0.5, 0.5);
-    bass.target = Taper::taper7 (raw[3], 0.5, 0.5);
-    middle.target = Taper::taper7 (raw[4], 0.5, 0.5);
-    treble.target = Taper::taper7 (raw[5], 0.5, 0.5);
+    tone.bass.target = Taper::taper7 (raw[3], 0.5, 0.5);
+    tone.middle.target = Taper::taper7 (raw[4], 0.5, 0.5);
+    tone.treble.target = Taper::taper7 (raw[5], 0.5, 0.5);
 }
 
 void Bassman::toneStackPrototype (double l, double m, double t, double, double* num, double* den)
@@ -71,13 +73,7 @@ void Bassman::toneStackPrototype (double l, double m, double t, double, double* 
     den[3] = 8.0 * a3;
 }
 
-void Bassman::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, middle.value, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void Bassman::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 // The two sections in front follow the smoothed preamp value: it shapes the response instead of scaling the input.
 void Bassman::calcPreampFilterCoeff()
@@ -107,45 +103,41 @@ void Bassman::computeCoefficients()
     section3.setFromPrototype (S3_NUM, S3_DEN, fs);
     section4.setFromPrototype (S4_NUM, S4_DEN, fs);
     calcEqFilterCoeff();
-    computeBassmanPresence (presence, presenceTarget, samplerate);
-    presenceInUse = presenceTarget;
+    updatePresence();
     oversampler.computeTaps (samplerate);
 }
 
-void Bassman::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computeBassmanPresence (presence, presenceTarget, samplerate);
-        presenceInUse = presenceTarget;
-    }
-}
+void Bassman::computePresence() { computeBassmanPresence (presence, presenceTarget, samplerate); }
 
-void Bassman::stepSmoothing()
+void Bassman::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    const bool b = bass.step();
-    const bool m = middle.step();
-    const bool t = treble.step();
-    const bool g = preamp.step();
-    if (b || m || t)
-        calcEqFilterCoeff();
-    if (g)
-        calcPreampFilterCoeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    // Both preamp sections follow the glide of one value, so they share a stage.
+    Stages::run (
+        n, in, drive,
+        [this] (double u) {
+            if (preamp.step())
+                calcPreampFilterCoeff();
+            const double x = section1.process (static_cast<double> (static_cast<float> (u) * 6.0f));
+            return static_cast<double> (section2.process (static_cast<float> (x)));
+        },
+        [this] (double x) { return static_cast<double> (section3.process (static_cast<float> (x))); },
+        [this] (double x) { return static_cast<double> (section4.process (static_cast<float> (x))); });
 
-float Bassman::processSample (float u)
-{
-    double x = static_cast<double> (u * 6.0f);
-    x = section1.process (x);
-    float v = section2.process (static_cast<float> (x));
-    v = section3.process (v);
-    v = section4.process (v);
-    const float shaped = oversampler.process (v, [] (float w) {
+    oversampler.process (drive, shaped, n, [] (float w) {
         const float a = w < 0.0f ? -w : w;
         return 0.8745f * w / (a + 0.2931f);
     });
-    const double toned = toneStack.process (static_cast<double> (shaped));
-    const float y = presence.process (static_cast<float> (toned));
-    return y * 6.0f * master.value;
+
+    Stages::run (
+        n, shaped, out,
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return toneStack.process (x);
+        },
+        [this] (double x) {
+            master.step();
+            return static_cast<double> (presence.process (static_cast<float> (x)) * 6.0f * master.value);
+        });
 }

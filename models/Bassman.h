@@ -3,6 +3,7 @@
 #include "AmpSkeleton.h"
 #include "FilterSection.h"
 #include "Oversampler.h"
+#include "ToneControls.h"
 
 class Bassman final : public AmpSkeleton<Bassman, 6>
 {
@@ -24,13 +25,11 @@ private:
     void deriveTargets (const float* raw);
     void computeCoefficients();
     void calcPreampFilterCoeff();
-    void blockStart();
-    void stepSmoothing();
-    float processSample (float u);
+    void computePresence();
+    void processRun (const float* in, float* out, int n);
 
-    float presenceTarget = 0.0f;
-    float presenceInUse = 0.0f;
-    SmoothedValue master, bass, middle, treble, preamp;
+    SmoothedValue master, preamp;
+    ToneControls tone;
     Oversampler oversampler;
     FilterSection<double, 2> section1;
     FilterSection<float, 1> section2;

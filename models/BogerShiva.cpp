@@ -1,5 +1,7 @@
 #include "BogerShiva.h"
 
+#include "Stages.h"
+
 #include "PresenceNetwork.h"
 #include "Tapers.h"
 
@@ -11,8 +13,8 @@ void BogerShiva::deriveTargets (const float* raw)
     presenceTarget = Taper::rtaper7 (raw[0], 0.1, 0.9);
     master.target = Taper::taper7 (raw[1], 0.5, 0.5);
     preamp.target = Taper::taper7 (raw[2], 0.5, 0.5);
-    bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
-    treble.target = Taper::taper7 (raw[4], 0.5, 0.5);
+    tone.bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
+    tone.treble.target = Taper::taper7 (raw[4], 0.5, 0.5);
 }
 
 void BogerShiva::toneStackPrototype (double b, double, double t, double, double* num, double* den)
@@ -29,13 +31,7 @@ void BogerShiva::toneStackPrototype (double b, double, double t, double, double*
     den[3] = 1.127681e-06 * b + 2.675276e-07 * b * t - 2.739244e-07 * b * t2;
 }
 
-void BogerShiva::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, 0.0, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void BogerShiva::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void BogerShiva::computeCoefficients()
 {
@@ -44,40 +40,35 @@ void BogerShiva::computeCoefficients()
     static constexpr double S1_DEN[5] = { 0.1666666667, 0.000225, 2.693333334e-8, 3.84e-13, 1.376e-18 };
     section1.setFromPrototype (S1_NUM, S1_DEN, fs);
     calcEqFilterCoeff();
-    computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-    presenceInUse = presenceTarget;
+    updatePresence();
     oversampler.computeTaps (samplerate);
 }
 
-void BogerShiva::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-        presenceInUse = presenceTarget;
-    }
-}
-
-void BogerShiva::stepSmoothing()
-{
-    master.step();
-    const bool b = bass.step();
-    const bool t = treble.step();
-    preamp.step();
-    if (b || t)
-        calcEqFilterCoeff();
-}
+void BogerShiva::computePresence() { computeSharedPresence (presence, presenceTarget, samplerate, SHARED_PRESENCE); }
 
 // The tone stack sits in front of the waveshaper here.
-float BogerShiva::processSample (float u)
+void BogerShiva::processRun (const float* in, float* out, int n)
 {
-    double x = static_cast<double> (preamp.value * u);
-    x = section1.process (x);
-    x = toneStack.process (x);
-    const float shaped = oversampler.process (static_cast<float> (x), [] (float v) {
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (
+        n, in, drive,
+        [this] (double u) {
+            preamp.step();
+            return section1.process (static_cast<double> (preamp.value * static_cast<float> (u)));
+        },
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return static_cast<double> (static_cast<float> (toneStack.process (x)));
+        });
+
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         return 0.5785f * v / (a + 0.2499f);
     });
-    const float y = presence.process (shaped);
-    return y * 40.0f * master.value;
+
+    Stages::run (n, shaped, out, [this] (double x) {
+        master.step();
+        return static_cast<double> (presence.process (static_cast<float> (x)) * 40.0f * master.value);
+    });
 }

@@ -3,6 +3,7 @@
 #include "AmpSkeleton.h"
 #include "FilterSection.h"
 #include "Oversampler.h"
+#include "ToneControls.h"
 
 class BogerShiva final : public AmpSkeleton<BogerShiva, 5>
 {
@@ -23,13 +24,11 @@ private:
 
     void deriveTargets (const float* raw);
     void computeCoefficients();
-    void blockStart();
-    void stepSmoothing();
-    float processSample (float u);
+    void computePresence();
+    void processRun (const float* in, float* out, int n);
 
-    float presenceTarget = 0.0f;
-    float presenceInUse = 0.0f;
-    SmoothedValue master, bass, treble, preamp;
+    SmoothedValue master, preamp;
+    ToneControls tone; // no middle control
     Oversampler oversampler;
     FilterSection<double, 4> section1;
     FilterSection<double, 3> toneStack;

@@ -1,5 +1,7 @@
 #include "DiezelVH4.h"
 
+#include "Stages.h"
+
 #include "PresenceNetwork.h"
 #include "Tapers.h"
 
@@ -11,9 +13,9 @@ void DiezelVH4::deriveTargets (const float* raw)
     presenceTarget = Taper::rtaper7 (raw[0], 0.1, 0.9);
     master.target = Taper::taper7 (raw[1], 0.5, 0.5);
     preamp.target = Taper::taper7 (raw[2], 0.5, 0.5);
-    bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
-    middle.target = Taper::taper7 (raw[4], 0.5, 0.5);
-    treble.target = Taper::taper7 (raw[5], 0.5, 0.5);
+    tone.bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
+    tone.middle.target = Taper::taper7 (raw[4], 0.5, 0.5);
+    tone.treble.target = Taper::taper7 (raw[5], 0.5, 0.5);
 }
 
 void DiezelVH4::toneStackPrototype (double b, double m, double t, double, double* num, double* den)
@@ -28,13 +30,7 @@ void DiezelVH4::toneStackPrototype (double b, double m, double t, double, double
     den[3] = 4.123268085e-07 * b + 2.738272908e-07 * b * m;
 }
 
-void DiezelVH4::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, middle.value, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void DiezelVH4::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void DiezelVH4::computeCoefficients()
 {
@@ -50,43 +46,39 @@ void DiezelVH4::computeCoefficients()
     section2.setFromPrototype (S2_NUM, S2_DEN, fs);
     section3.setFromPrototype (S3_NUM, S3_DEN, fs);
     calcEqFilterCoeff();
-    computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-    presenceInUse = presenceTarget;
+    updatePresence();
     oversampler.computeTaps (samplerate);
 }
 
-void DiezelVH4::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-        presenceInUse = presenceTarget;
-    }
-}
+void DiezelVH4::computePresence() { computeSharedPresence (presence, presenceTarget, samplerate, SHARED_PRESENCE); }
 
-void DiezelVH4::stepSmoothing()
+void DiezelVH4::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    preamp.step();
-    const bool b = bass.step();
-    const bool m = middle.step();
-    const bool t = treble.step();
-    if (b || m || t)
-        calcEqFilterCoeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (
+        n, in, drive,
+        [this] (double u) {
+            preamp.step();
+            const double g = preamp.value;
+            return section1.process (g * (u * 200.0));
+        },
+        [this] (double x) { return static_cast<double> (section2.process (static_cast<float> (x))); },
+        [this] (double x) { return static_cast<double> (static_cast<float> (section3.process (x))); });
 
-float DiezelVH4::processSample (float u)
-{
-    const double g = preamp.value;
-    double x = g * (static_cast<double> (u) * 200.0);
-    x = section1.process (x);
-    const float shelved = section2.process (static_cast<float> (x));
-    x = section3.process (static_cast<double> (shelved));
-    const float shaped = oversampler.process (static_cast<float> (x), [] (float v) {
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         return signOf (v) * (124700.0f * a) / (v * v + 171600.0f * a + 8536.0f);
     });
-    const double toned = toneStack.process (static_cast<double> (shaped));
-    const float y = presence.process (static_cast<float> (toned));
-    return y * master.value * 0.9f;
+
+    Stages::run (
+        n, shaped, out,
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return toneStack.process (x);
+        },
+        [this] (double x) {
+            master.step();
+            return static_cast<double> (presence.process (static_cast<float> (x)) * master.value * 0.9f);
+        });
 }

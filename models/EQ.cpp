@@ -1,5 +1,7 @@
 #include "EQ.h"
 
+#include "Stages.h"
+
 const char* const EQ::PARAM_NAMES[6] = { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" };
 
 const double EQ::SECTION_NUM[NUM_SECTIONS][3] = {
@@ -20,9 +22,10 @@ void EQ::computeCoefficients()
         sections[i].setFromPrototype (SECTION_NUM[i], SECTION_DEN[i], powers);
 }
 
-float EQ::processSample (float u)
+void EQ::processRun (const float* in, float* out, int n)
 {
-    for (auto& section : sections)
-        u = section.process (u);
-    return u;
+    auto section = [this] (int i) {
+        return [this, i] (double x) { return static_cast<double> (sections[i].process (static_cast<float> (x))); };
+    };
+    Stages::run (n, in, out, section (0), section (1), section (2), section (3), section (4));
 }

@@ -20,7 +20,7 @@ private:
 
     void deriveTargets (const float*) {}
     void computeCoefficients();
-    float processSample (float u);
+    void processRun (const float* in, float* out, int n);
 
     FilterSection<float, 2> sections[NUM_SECTIONS];
 };

@@ -1,5 +1,7 @@
 #include "JCM900.h"
 
+#include "Stages.h"
+
 #include "PresenceNetwork.h"
 #include "Tapers.h"
 
@@ -11,9 +13,9 @@ void JCM900::deriveTargets (const float* raw)
     presenceTarget = Taper::rtaper7 (raw[0], 0.1, 0.9);
     master.target = Taper::raw (raw[1]);
     preamp.target = Taper::taper7 (raw[2], 0.5, 0.5);
-    bass.target = Taper::taper7 (raw[3], 0.5, 0.5);
-    middle.target = Taper::inverse (raw[4]);
-    treble.target = Taper::inverse (raw[5]);
+    tone.bass.target = Taper::taper7 (raw[3], 0.5, 0.5);
+    tone.middle.target = Taper::inverse (raw[4]);
+    tone.treble.target = Taper::inverse (raw[5]);
 }
 
 void JCM900::toneStackPrototype (double l, double m, double t, double /*fs*/, double* num, double* den)
@@ -39,13 +41,7 @@ void JCM900::toneStackPrototype (double l, double m, double t, double /*fs*/, do
              - 2.018333849577214e-9 * m * m * t * t;
 }
 
-void JCM900::calcEqFilter2Coeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, middle.value, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void JCM900::calcEqFilter2Coeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void JCM900::computeCoefficients()
 {
@@ -58,42 +54,35 @@ void JCM900::computeCoefficients()
     sectionA.setFromPrototype (A_NUM, A_DEN, fs);
     sectionB.setFromPrototype (B_NUM, B_DEN, fs);
     calcEqFilter2Coeff();
-    computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-    presenceInUse = presenceTarget;
+    updatePresence();
     oversampler.computeTaps (samplerate);
 }
 
-void JCM900::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-        presenceInUse = presenceTarget;
-    }
-}
+void JCM900::computePresence() { computeSharedPresence (presence, presenceTarget, samplerate, SHARED_PRESENCE); }
 
-void JCM900::stepSmoothing()
+void JCM900::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    preamp.step();
-    const bool b = bass.step();
-    const bool m = middle.step();
-    const bool t = treble.step();
-    if (b || m || t)
-        calcEqFilter2Coeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (n, in, drive, [this] (double u) {
+        preamp.step();
+        const double g = preamp.value;
+        return static_cast<double> (static_cast<float> (sectionA.process (u * 12.91293504 * g * g)));
+    });
 
-float JCM900::processSample (float u)
-{
-    const double g = preamp.value;
-    double x = static_cast<double> (u) * 12.91293504 * g * g;
-    x = sectionA.process (x);
-    const float shaped = oversampler.process (static_cast<float> (x), [] (float v) {
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         return 0.9403f * v / (a + 0.1677f);
     });
-    x = sectionB.process (static_cast<double> (shaped));
-    x = toneStack.process (x);
-    const float y = presence.process (static_cast<float> (x));
-    return y * 2.5f * master.value;
+
+    Stages::run (
+        n, shaped, out, [this] (double x) { return sectionB.process (x); },
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilter2Coeff();
+            return toneStack.process (x);
+        },
+        [this] (double x) {
+            master.step();
+            return static_cast<double> (presence.process (static_cast<float> (x)) * 2.5f * master.value);
+        });
 }

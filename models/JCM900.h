@@ -3,6 +3,7 @@
 #include "AmpSkeleton.h"
 #include "FilterSection.h"
 #include "Oversampler.h"
+#include "ToneControls.h"
 
 class JCM900 final : public AmpSkeleton<JCM900, 6>
 {
@@ -23,13 +24,11 @@ private:
 
     void deriveTargets (const float* raw);
     void computeCoefficients();
-    void blockStart();
-    void stepSmoothing();
-    float processSample (float u);
+    void computePresence();
+    void processRun (const float* in, float* out, int n);
 
-    float presenceTarget = 0.0f;
-    float presenceInUse = 0.0f;
-    SmoothedValue master, preamp, bass, middle, treble;
+    SmoothedValue master, preamp;
+    ToneControls tone;
     Oversampler oversampler;
     FilterSection<double, 2> sectionA;
     FilterSection<double, 3> sectionB;

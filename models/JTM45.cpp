@@ -1,5 +1,7 @@
 #include "JTM45.h"
 
+#include "Stages.h"
+
 #include "PresenceNetwork.h"
 #include "Tapers.h"
 
@@ -23,9 +25,9 @@ void JTM45::deriveTargets (const float* raw)
     presenceTarget = Taper::rtaper7 (raw[0], 0.1, 0.9);
     master.target = Taper::raw (raw[1]);
     preamp.target = Taper::taper7 (raw[2], 0.2, 0.002049);
-    bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
-    middle.target = invertedTaper7 (raw[4], 0.5, 0.5);
-    treble.target = invertedTaper7 (raw[5], 0.5, 0.5);
+    tone.bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
+    tone.middle.target = invertedTaper7 (raw[4], 0.5, 0.5);
+    tone.treble.target = invertedTaper7 (raw[5], 0.5, 0.5);
 }
 
 void JTM45::toneStackPrototype (double l, double m, double t, double /*fs*/, double* num, double* den)
@@ -42,13 +44,7 @@ void JTM45::toneStackPrototype (double l, double m, double t, double /*fs*/, dou
     den[3] = -7.406483791e-7 * l - 1.851620948e-8 * m + 1.920199501e-7 * l * m + 4.800498753e-9 * m * m;
 }
 
-void JTM45::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, middle.value, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void JTM45::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void JTM45::computeCoefficients()
 {
@@ -62,43 +58,40 @@ void JTM45::computeCoefficients()
     const double bDen[2] = { 4.10120803005e-8 * fs - 0.00015 * fs - 1.0, 0.00015 * fs - 4.10120803005e-8 * fs - 1.0 };
     sectionB.setCoefficients (bNum, bDen);
 
-    computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-    presenceInUse = presenceTarget;
+    updatePresence();
     calcEqFilterCoeff();
     oversampler.computeTaps (samplerate);
 }
 
-void JTM45::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-        presenceInUse = presenceTarget;
-    }
-}
+void JTM45::computePresence() { computeSharedPresence (presence, presenceTarget, samplerate, SHARED_PRESENCE); }
 
-void JTM45::stepSmoothing()
+void JTM45::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    preamp.step();
-    const bool b = bass.step();
-    const bool m = middle.step();
-    const bool t = treble.step();
-    if (b || m || t)
-        calcEqFilterCoeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (
+        n, in, drive,
+        [this] (double u) {
+            preamp.step();
+            const double g = preamp.value;
+            return static_cast<double> (sectionA.process (static_cast<float> (u * 100.0 * g * g)));
+        },
+        [this] (double x) { return static_cast<double> (sectionB.process (static_cast<float> (x))); });
 
-float JTM45::processSample (float u)
-{
-    const double g = preamp.value;
-    float x = static_cast<float> (static_cast<double> (u) * 100.0 * g * g);
-    x = sectionA.process (x);
-    x = sectionB.process (x);
-    const float shaped = oversampler.process (x, [] (float v) {
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         return 0.4267f * v / (a + 0.02243f);
     });
-    const double toned = toneStack.process (static_cast<double> (shaped));
-    const float y = presence.process (static_cast<float> (toned));
-    return y * 8.0f * master.value * master.value;
+
+    Stages::run (
+        n, shaped, out,
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return toneStack.process (x);
+        },
+        [this] (double x) {
+            master.step();
+            const float y = presence.process (static_cast<float> (x));
+            return static_cast<double> (y * 8.0f * master.value * master.value);
+        });
 }

@@ -1,5 +1,7 @@
 #include "MarshallSLP.h"
 
+#include "Stages.h"
+
 #include "PresenceNetwork.h"
 #include "Tapers.h"
 
@@ -25,9 +27,9 @@ void MarshallSLP::deriveTargets (const float* raw)
     presenceTarget = Taper::rtaper7 (raw[0], 0.5, 0.5);
     master.target = Taper::raw (raw[1]);
     preamp.target = Taper::taper7 (raw[2], 0.5, 0.5);
-    bass.target = bassTaper (raw[3]);
-    middle.target = Taper::raw (raw[4]);
-    treble.target = Taper::raw (raw[5]);
+    tone.bass.target = bassTaper (raw[3]);
+    tone.middle.target = Taper::raw (raw[4]);
+    tone.treble.target = Taper::raw (raw[5]);
 }
 
 void MarshallSLP::toneStackPrototype (double l, double m, double t, double /*fs*/, double* num, double* den)
@@ -42,13 +44,7 @@ void MarshallSLP::toneStackPrototype (double l, double m, double t, double /*fs*
     den[3] = 3.549333333e-7 * l + 3.043822222e-7 * l * m;
 }
 
-void MarshallSLP::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, middle.value, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void MarshallSLP::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void MarshallSLP::computeCoefficients()
 {
@@ -58,43 +54,38 @@ void MarshallSLP::computeCoefficients()
                                          1.2053333333320475e-12 };
     sectionA.setFromPrototype (A_NUM, A_DEN, fs);
     calcEqFilterCoeff();
-    computePresence (presence, presenceTarget, samplerate, SLP_PRESENCE);
-    presenceInUse = presenceTarget;
+    updatePresence();
     oversampler.computeTaps (samplerate);
 }
 
-void MarshallSLP::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computePresence (presence, presenceTarget, samplerate, SLP_PRESENCE);
-        presenceInUse = presenceTarget;
-    }
-}
+void MarshallSLP::computePresence() { computeSharedPresence (presence, presenceTarget, samplerate, SLP_PRESENCE); }
 
-void MarshallSLP::stepSmoothing()
+void MarshallSLP::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    preamp.step();
-    const bool b = bass.step();
-    const bool m = middle.step();
-    const bool t = treble.step();
-    if (b || m || t)
-        calcEqFilterCoeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (n, in, drive, [this] (double u) {
+        preamp.step();
+        const float g = preamp.value;
+        const double x = static_cast<double> (static_cast<float> (u) * g * g * 150.0f);
+        return static_cast<double> (static_cast<float> (sectionA.process (x)));
+    });
 
-float MarshallSLP::processSample (float u)
-{
-    const float g = preamp.value;
-    double x = static_cast<double> (u * g * g * 150.0f);
-    x = sectionA.process (x);
-    const float shaped = oversampler.process (static_cast<float> (x), [] (float v) {
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         const float a2 = a * a;
         const float a3 = a2 * a;
         return signOf (v) * (0.1134f * a + 0.1404f * a2 + 0.6758f * a3) / (0.3234f + 0.6968f * a + 0.6963f * a2 + a3);
     });
-    const double toned = toneStack.process (static_cast<double> (shaped));
-    const float y = presence.process (static_cast<float> (toned));
-    return y * master.value * 2.5f;
+
+    Stages::run (
+        n, shaped, out,
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return toneStack.process (x);
+        },
+        [this] (double x) {
+            master.step();
+            return static_cast<double> (presence.process (static_cast<float> (x)) * master.value * 2.5f);
+        });
 }

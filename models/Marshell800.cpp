@@ -1,5 +1,7 @@
 #include "Marshell800.h"
 
+#include "Stages.h"
+
 #include "Tapers.h"
 
 #include <cmath>
@@ -12,9 +14,9 @@ void Marshell800::deriveTargets (const float* raw)
     presenceTarget = Taper::raw (raw[0]);
     master.target = static_cast<float> (4.0 * raw[1]);
     preamp = Taper::raw (raw[2]);
-    bass.target = Taper::raw (raw[3]);
-    middle.target = Taper::inverse (raw[4]);
-    treble.target = Taper::inverse (raw[5]);
+    tone.bass.target = Taper::raw (raw[3]);
+    tone.middle.target = Taper::inverse (raw[4]);
+    tone.treble.target = Taper::inverse (raw[5]);
 }
 
 void Marshell800::toneStackPrototype (double l, double m, double t, double /*fs*/, double* num, double* den)
@@ -31,13 +33,7 @@ void Marshell800::toneStackPrototype (double l, double m, double t, double /*fs*
     den[3] = -5.501229729e-7 * l - 2.750614864e-8 * m + 2.561301291e-7 * l * m + 1.280650645e-8 * m * m;
 }
 
-void Marshell800::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, middle.value, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void Marshell800::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void Marshell800::calcPresenceFilterCoeff()
 {
@@ -89,43 +85,36 @@ void Marshell800::computeCoefficients()
     sectionB.setFromPrototype (B_NUM, B_DEN, fs);
     sectionC.setFromPrototype (C_NUM, C_DEN, fs);
 
-    calcPresenceFilterCoeff();
-    presenceInUse = presenceTarget;
+    updatePresence();
     calcEqFilterCoeff();
     // This model's kernel is built with pi rounded to single precision.
     oversampler.computeTaps (samplerate, static_cast<double> (static_cast<float> (Oversampler::PI)));
 }
 
-void Marshell800::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        calcPresenceFilterCoeff();
-        presenceInUse = presenceTarget;
-    }
-}
+void Marshell800::computePresence() { calcPresenceFilterCoeff(); }
 
-void Marshell800::stepSmoothing()
+void Marshell800::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    const bool b = bass.step();
-    const bool m = middle.step();
-    const bool t = treble.step();
-    if (b || m || t)
-        calcEqFilterCoeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (
+        n, in, drive, [this] (double u) { return static_cast<double> (sectionA.process (static_cast<float> (u))); },
+        [this] (double x) { return static_cast<double> (sectionB.process (static_cast<float> (x))); },
+        [this] (double x) { return static_cast<double> (sectionC.process (static_cast<float> (x)) * preamp); });
 
-float Marshell800::processSample (float u)
-{
-    float x = sectionA.process (u);
-    x = sectionB.process (x);
-    x = sectionC.process (x);
-    x *= preamp;
-    const float shaped = oversampler.process (x, [] (float v) {
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         return 0.9403f * v / (a + 0.1677f);
     });
-    const double toned = toneStack.process (static_cast<double> (shaped));
-    const float y = presence.process (static_cast<float> (toned));
-    return y * master.value * 0.25f;
+
+    Stages::run (
+        n, shaped, out,
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return toneStack.process (x);
+        },
+        [this] (double x) {
+            master.step();
+            return static_cast<double> (presence.process (static_cast<float> (x)) * master.value * 0.25f);
+        });
 }

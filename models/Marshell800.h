@@ -3,6 +3,7 @@
 #include "AmpSkeleton.h"
 #include "FilterSection.h"
 #include "Oversampler.h"
+#include "ToneControls.h"
 
 class Marshell800 final : public AmpSkeleton<Marshell800, 6>
 {
@@ -26,15 +27,12 @@ private:
 
     void deriveTargets (const float* raw);
     void computeCoefficients();
-    void blockStart();
-    void stepSmoothing();
-    float processSample (float u);
+    void computePresence();
+    void processRun (const float* in, float* out, int n);
 
-    float presenceTarget = 0.0f;
-    float presenceInUse = 0.0f;
     SmoothedValue master;
     float preamp = 0.0f; // used as derived at the block start, no glide
-    SmoothedValue bass, middle, treble;
+    ToneControls tone;
     Oversampler oversampler;
     FilterSection<float, 2> sectionA;
     FilterSection<float, 1> sectionB;

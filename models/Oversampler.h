@@ -12,6 +12,7 @@ class Oversampler
 {
 public:
     static constexpr int TAPS = ModelTables::WINDOW_SIZE;
+    static constexpr int MAX_RUN = 256;
     static constexpr double PI = 3.14159265358979323846;
 
     Oversampler() : window (ModelTables::hanmmingWin()) { std::fill (std::begin (ring), std::end (ring), 0.0f); }
@@ -27,26 +28,57 @@ public:
         }
     }
 
+    // Up to MAX_RUN samples: all sub-samples are shaped and pushed first, then the kernel sums are taken four
+    // at a time. Each sum keeps its own order (tap 0 to 39), so interleaving them changes no result.
     template <typename Shaper>
-    inline float process (float c, Shaper&& shape)
+    void process (const float* in, float* out, int n, Shaper&& shape)
     {
-        if (head < SUB_SAMPLES)
+        if (head < n * SUB_SAMPLES)
         {
             // The line runs downward through the buffer; move the live part back to the top when it runs out.
             std::copy (ring + head, ring + head + TAPS, ring + RING_SIZE - TAPS);
             head = RING_SIZE - TAPS;
         }
 
-        const float d = (c - lastSample) * 0.125f;
-        for (int k = 1; k <= SUB_SAMPLES; ++k)
-            ring[--head] = shape (lastSample + static_cast<float> (k) * d);
-        lastSample = c;
+        int heads[MAX_RUN];
+        for (int i = 0; i < n; ++i)
+        {
+            const float c = in[i];
+            const float d = (c - lastSample) * 0.125f;
+            for (int k = 1; k <= SUB_SAMPLES; ++k)
+                ring[--head] = shape (lastSample + static_cast<float> (k) * d);
+            lastSample = c;
+            heads[i] = head;
+        }
 
-        const float* line = ring + head; // newest first
-        float acc = 0.0f;
-        for (int n = 0; n < TAPS; ++n)
-            acc += line[n] * taps[n] * window[n];
-        return acc;
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const float* l0 = ring + heads[i];
+            const float* l1 = ring + heads[i + 1];
+            const float* l2 = ring + heads[i + 2];
+            const float* l3 = ring + heads[i + 3];
+            float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
+            for (int t = 0; t < TAPS; ++t)
+            {
+                a0 += l0[t] * taps[t] * window[t];
+                a1 += l1[t] * taps[t] * window[t];
+                a2 += l2[t] * taps[t] * window[t];
+                a3 += l3[t] * taps[t] * window[t];
+            }
+            out[i] = a0;
+            out[i + 1] = a1;
+            out[i + 2] = a2;
+            out[i + 3] = a3;
+        }
+        for (; i < n; ++i)
+        {
+            const float* line = ring + heads[i];
+            float acc = 0.0f;
+            for (int t = 0; t < TAPS; ++t)
+                acc += line[t] * taps[t] * window[t];
+            out[i] = acc;
+        }
     }
 
     float lastSample = 0.0f;
@@ -54,7 +86,7 @@ public:
 
 private:
     static constexpr int SUB_SAMPLES = 8;
-    static constexpr int RING_SIZE = TAPS + SUB_SAMPLES * 64;
+    static constexpr int RING_SIZE = TAPS + SUB_SAMPLES * MAX_RUN * 2;
 
     const float* window;
     float ring[RING_SIZE];

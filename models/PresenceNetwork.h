@@ -12,7 +12,8 @@ struct PresenceConstants
 
 constexpr PresenceConstants SHARED_PRESENCE { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
 
-inline void computePresence (FilterSection<float, 2>& section, float presence, float fs, const PresenceConstants& c)
+inline void computeSharedPresence (FilterSection<float, 2>& section, float presence, float fs,
+                                   const PresenceConstants& c)
 {
     const double p = presence;
     const double k = fs;

@@ -1,6 +1,7 @@
 #include "Soldano.h"
 
 #include "PresenceNetwork.h"
+#include "Stages.h"
 #include "Tapers.h"
 
 const char* const Soldano::PARAM_NAMES[NUM_PARAMS] = { "Presence", "Master Volume", "Preamp Volume",
@@ -11,9 +12,9 @@ void Soldano::deriveTargets (const float* raw)
     presenceTarget = Taper::rtaper7 (raw[0], 0.1, 0.9);
     master.target = Taper::taper7 (raw[1], 0.6, 0.05);
     preamp.target = Taper::taper7 (raw[2], 0.1, 0.092008);
-    bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
-    middle.target = Taper::inverse (raw[4]);
-    treble.target = Taper::inverse (raw[5]);
+    tone.bass.target = Taper::taper7 (raw[3], 0.1, 0.9);
+    tone.middle.target = Taper::inverse (raw[4]);
+    tone.treble.target = Taper::inverse (raw[5]);
 }
 
 void Soldano::toneStackPrototype (double l, double m, double t, double fs, double* num, double* den)
@@ -30,13 +31,7 @@ void Soldano::toneStackPrototype (double l, double m, double t, double fs, doubl
     den[3] = 7.044259893e-7 * l + 1.761064973e-8 * m - 2.727699072e-7 * l * m - 6.81924768e-9 * m * m / fs;
 }
 
-void Soldano::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, middle.value, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void Soldano::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void Soldano::computeCoefficients()
 {
@@ -49,42 +44,38 @@ void Soldano::computeCoefficients()
     sectionA.setFromPrototype (A_NUM, A_DEN, fs);
     sectionB.setFromPrototype (B_NUM, B_DEN, fs);
     calcEqFilterCoeff();
-    computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-    presenceInUse = presenceTarget;
+    updatePresence();
     oversampler.computeTaps (samplerate);
 }
 
-void Soldano::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computePresence (presence, presenceTarget, samplerate, SHARED_PRESENCE);
-        presenceInUse = presenceTarget;
-    }
-}
+void Soldano::computePresence() { computeSharedPresence (presence, presenceTarget, samplerate, SHARED_PRESENCE); }
 
-void Soldano::stepSmoothing()
+void Soldano::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    preamp.step();
-    const bool b = bass.step();
-    const bool m = middle.step();
-    const bool t = treble.step();
-    if (b || m || t)
-        calcEqFilterCoeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (
+        n, in, drive,
+        [this] (double u) {
+            preamp.step();
+            const double g = preamp.value;
+            return sectionA.process (u * 200000.0 * g * g);
+        },
+        [this] (double x) { return static_cast<double> (static_cast<float> (sectionB.process (x))); });
 
-float Soldano::processSample (float u)
-{
-    const double g = preamp.value;
-    double x = static_cast<double> (u) * 200000.0 * g * g;
-    x = sectionA.process (x);
-    x = sectionB.process (x);
-    const float shaped = oversampler.process (static_cast<float> (x), [] (float v) {
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         return signOf (v) * (0.4951f * a + 0.409f * v * v) / (v * v + 1.918f * a + 0.03848f);
     });
-    const double toned = toneStack.process (static_cast<double> (shaped));
-    const float y = presence.process (static_cast<float> (toned));
-    return y * 2.8f * master.value;
+
+    Stages::run (
+        n, shaped, out,
+        [this] (double v) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return toneStack.process (v);
+        },
+        [this] (double t) {
+            master.step();
+            return static_cast<double> (presence.process (static_cast<float> (t)) * 2.8f * master.value);
+        });
 }

@@ -1,5 +1,7 @@
 #include "VoxAC30.h"
 
+#include "Stages.h"
+
 #include "Tapers.h"
 
 #include <cmath>
@@ -25,8 +27,8 @@ void VoxAC30::deriveTargets (const float* raw)
     preamp.target = Taper::taper7 (raw[2], 0.6, 0.4);
     // The offset joins the sum in double so the target is rounded once.
     const float b7 = std::pow (raw[3], 7.0f);
-    bass.target = static_cast<float> (0.6 * raw[3] + 0.3 * b7 + 0.05);
-    treble.target = Taper::taper7 (raw[4], 0.7, 0.25);
+    tone.bass.target = static_cast<float> (0.6 * raw[3] + 0.3 * b7 + 0.05);
+    tone.treble.target = Taper::taper7 (raw[4], 0.7, 0.25);
 }
 
 void VoxAC30::toneStackPrototype (double b, double, double t, double, double* num, double* den)
@@ -43,13 +45,7 @@ void VoxAC30::toneStackPrototype (double b, double, double t, double, double* nu
     den[3] = -4.916825397e-07 * b + 4.87292517e-07 * b2;
 }
 
-void VoxAC30::calcEqFilterCoeff()
-{
-    const double fs = samplerate;
-    double num[TONE_ORDER + 1], den[TONE_ORDER + 1];
-    toneStackPrototype (bass.value, 0.0, treble.value, fs, num, den);
-    toneStack.setFromPrototype (num, den, fs);
-}
+void VoxAC30::calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, samplerate); }
 
 void VoxAC30::computeCoefficients()
 {
@@ -61,41 +57,39 @@ void VoxAC30::computeCoefficients()
     section1.setFromPrototype (S1_NUM, S1_DEN, fs);
     section2.setFromPrototype (S2_NUM, S2_DEN, fs);
     calcEqFilterCoeff();
-    computeVoxPresence (presence, presenceTarget, samplerate);
-    presenceInUse = presenceTarget;
+    updatePresence();
     oversampler.computeTaps (samplerate);
 }
 
-void VoxAC30::blockStart()
-{
-    if (presenceTarget != presenceInUse)
-    {
-        computeVoxPresence (presence, presenceTarget, samplerate);
-        presenceInUse = presenceTarget;
-    }
-}
+void VoxAC30::computePresence() { computeVoxPresence (presence, presenceTarget, samplerate); }
 
-void VoxAC30::stepSmoothing()
+void VoxAC30::processRun (const float* in, float* out, int n)
 {
-    master.step();
-    const bool b = bass.step();
-    const bool t = treble.step();
-    preamp.step();
-    if (b || t)
-        calcEqFilterCoeff();
-}
+    float drive[MAX_RUN], shaped[MAX_RUN];
+    Stages::run (
+        n, in, drive,
+        [this] (double u) {
+            preamp.step();
+            const double g = preamp.value;
+            return static_cast<double> (section1.process (static_cast<float> (u * 25.0 * g * g)));
+        },
+        [this] (double x) { return static_cast<double> (section2.process (static_cast<float> (x))); });
 
-float VoxAC30::processSample (float u)
-{
-    const double g = preamp.value;
-    float x = static_cast<float> (static_cast<double> (u) * 25.0 * g * g);
-    x = section1.process (x);
-    x = section2.process (x);
-    const float shaped = oversampler.process (x, [] (float v) {
+    oversampler.process (drive, shaped, n, [] (float v) {
         const float a = v < 0.0f ? -v : v;
         return 0.8745f * v / (a + 0.2931f);
     });
-    const double toned = toneStack.process (static_cast<double> (shaped));
-    const float y = presence.process (static_cast<float> (toned));
-    return y * -10.0f * master.value * master.value;
+
+    Stages::run (
+        n, shaped, out,
+        [this] (double x) {
+            if (tone.step())
+                calcEqFilterCoeff();
+            return toneStack.process (x);
+        },
+        [this] (double x) {
+            master.step();
+            const float y = presence.process (static_cast<float> (x));
+            return static_cast<double> (y * -10.0f * master.value * master.value);
+        });
 }

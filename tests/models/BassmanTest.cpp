@@ -16,6 +16,7 @@ namespace
 using ModelTest::Complex;
 using ModelTest::Prototype;
 using ModelTest::prototypeResponse;
+using ModelTest::taper7;
 
 constexpr double PI = 3.14159265358979323846;
 
@@ -29,8 +30,6 @@ enum Knob
     TREBLE,
     KNOBS
 };
-
-double p7 (double x) { return std::pow (x, 7.0); }
 
 // The passive tone stack solved node by node at one complex frequency. The source drives C1 (250 pF) into the top
 // of the treble pot and the slope resistor R4 (56k) into the junction of C2 and C3 (22 nF each). The treble pot
@@ -124,10 +123,10 @@ struct Targets
 
 Targets targetsOf (const float* knobs)
 {
-    auto taper = [] (double x) { return 0.5 * x + 0.5 * p7 (x); };
-    const double p = knobs[PRESENCE] - 1.0;
-    return { -0.5 * p7 (p) - 0.5 * p, knobs[MASTER],         taper (knobs[PREAMP]),
-             taper (knobs[BASS]),     taper (knobs[MIDDLE]), taper (knobs[TREBLE]) };
+    // The presence taper falls as the knob rises: -(p + p^7) / 2 with p = x - 1.
+    return { -taper7 (knobs[PRESENCE] - 1.0, 0.5, 0.5), knobs[MASTER],
+             taper7 (knobs[PREAMP], 0.5, 0.5),          taper7 (knobs[BASS], 0.5, 0.5),
+             taper7 (knobs[MIDDLE], 0.5, 0.5),          taper7 (knobs[TREBLE], 0.5, 0.5) };
 }
 
 // Input gain and the sections in front of the oversampler.
@@ -154,30 +153,18 @@ Complex afterShaper (const float* knobs, double freq, double fs)
            * prototypeResponse (presenceSection, freq, fs) * (6.0 * k.master);
 }
 
-// Amplitude of the fundamental the shaper makes of a sine of amplitude v.
-double shapedFundamental (double v)
+// The small-signal gain: the sections in front, the shaper's slope at 0, the oversampler and the sections behind.
+double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
-    const int steps = 20000;
-    double sum = 0.0;
-    for (int i = 0; i < steps; ++i)
-    {
-        const double theta = PI * (i + 0.5) / steps;
-        sum += shaper (static_cast<float> (v * std::sin (theta))) * std::sin (theta);
-    }
-    return 2.0 * sum / steps;
+    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
+           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
 }
 
 TEST (Bassman, NamesItsSixParametersInOrder)
 {
     Bassman model;
-    EXPECT_EQ (model.getParamNum(), 6);
-    const char* const names[] = { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" };
-    for (int i = 0; i < 6; ++i)
-    {
-        char name[IAudioProcessor::NAME_BUFFER_SIZE] = {};
-        model.getParamName (i, name);
-        EXPECT_STREQ (name, names[i]) << i;
-    }
+    ModelTest::expectParameterNames (model,
+                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 // The section's s stands for half the network's Laplace variable: the prototype at s is the network at 2 s.
@@ -205,38 +192,17 @@ TEST (Bassman, ToneStackIsThePassiveNetworkAtTwiceTheVariable)
 // recompute at a block start are part of what is measured.
 TEST (Bassman, SmallSignalGainFollowsTheChain)
 {
-    struct Case
-    {
-        float rate;
-        float knobs[KNOBS];
-    };
-    const Case cases[] = {
-        { 44100.0f, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-        { 44100.0f, { 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f } },
-        { 48000.0f, { 1.0f, 0.3f, 0.15f, 0.0f, 1.0f, 0.2f } },
-        { 96000.0f, { 0.7f, 0.8f, 0.8f, 0.3f, 0.6f, 0.9f } },
-    };
     // The chain ahead of the shaper gains at most about 6; its knee is at 0.29.
     const float amplitude = 1.0e-6f;
-
-    for (const auto& c : cases)
-    {
-        Bassman model;
-        ModelTest::initModel (model, c.rate, std::vector<float> (KNOBS, 0.5f));
-        for (int i = 0; i < KNOBS; ++i)
-            model.setParameter (i, c.knobs[i]);
-
-        for (double freq : { 100.0, 1000.0, 5000.0 })
-        {
-            const double expected =
-                std::abs (beforeShaper (c.knobs, freq, c.rate)) * ModelTest::slopeAtZero (shaper)
-                * std::abs (ModelTest::oversamplerResponse (freq, c.rate) * afterShaper (c.knobs, freq, c.rate));
-            const double measured = ModelTest::measureGain (model, freq, c.rate, amplitude);
-            EXPECT_NEAR (measured / expected, 1.0, 0.005)
-                << freq << " Hz at " << c.rate << " Hz, knobs " << c.knobs[0] << " " << c.knobs[1] << " " << c.knobs[2]
-                << " " << c.knobs[3] << " " << c.knobs[4] << " " << c.knobs[5];
-        }
-    }
+    ModelTest::expectGainFollowsChain (ModelTest::make<Bassman>,
+                                       {
+                                           { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
+                                           { 44100.0, { 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f } },
+                                           { 48000.0, { 1.0f, 0.3f, 0.15f, 0.0f, 1.0f, 0.2f } },
+                                           { 96000.0, { 0.7f, 0.8f, 0.8f, 0.3f, 0.6f, 0.9f } },
+                                       },
+                                       { 100.0, 1000.0, 5000.0 }, amplitude, smallSignalGain, 0.005,
+                                       ModelTest::KnobStart::AFTER_INIT_AT_HALF);
 }
 
 // Driven into the shaper's curve and far past it, the fundamental that comes out is what the shaper makes of the
@@ -249,11 +215,9 @@ TEST (Bassman, DrivenHardTheFundamentalFollowsTheShaper)
     {
         Bassman model;
         ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const double amplitude = drive / std::abs (beforeShaper (knobs, freq, fs));
-        const double expected = shapedFundamental (drive)
-                                * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs, freq, fs));
-        const double measured = amplitude * ModelTest::measureGain (model, freq, fs, static_cast<float> (amplitude));
-        EXPECT_NEAR (measured / expected, 1.0, 0.005) << "shaper input amplitude " << drive;
+        const auto out = ModelTest::drivenFundamental (model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs),
+                                                       afterShaper (knobs, freq, fs));
+        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
 }
 
@@ -261,12 +225,7 @@ TEST (Bassman, DrivenHardTheFundamentalFollowsTheShaper)
 TEST (Bassman, PreampAtZeroIsSilent)
 {
     Bassman model;
-    ModelTest::initModel (model, 44100.0f, { 0.5f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f });
-    auto signal = makePluck (44100.0, 44100, 2);
-    for (auto& v : signal)
-        v *= 2.0f;
-    const auto out = ModelTest::processInBlocks (model, signal);
-    EXPECT_EQ (peakAbs (out.data(), static_cast<int> (out.size())), 0.0f);
+    ModelTest::expectSilentOnALoudPluck (model, { 0.5f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f }, 2);
 }
 
 // Turning the preamp down glides the two sections toward g = 0: the output dies away instead of stopping dead or

@@ -14,8 +14,8 @@ namespace
 using ModelTest::Complex;
 using ModelTest::Prototype;
 using ModelTest::prototypeResponse;
-
-constexpr double PI = 3.14159265358979323846;
+using ModelTest::rtaper7;
+using ModelTest::taper7;
 
 enum Knob
 {
@@ -28,16 +28,8 @@ enum Knob
     KNOBS
 };
 
-double p7 (double x) { return std::pow (x, 7.0); }
-
-// One row of the tone stack's table: the knob product B^b M^m T^t and its share of N1..N3, D0..D3.
-struct Term
-{
-    int b, m, t;
-    double n1, n2, n3, d0, d1, d2, d3;
-};
-
-const Term TONE_TERMS[] = {
+// The tone stack's table, a row for each knob product it uses.
+const std::vector<ModelTest::ToneTerm> TONE_TERMS = {
     { 0, 0, 0, 0.0, 0.0, 0.0, 22.16312057, 0.0815248227, 1.874212766e-05, 0.0 },
     { 1, 0, 0, 1.0, 0.0003254751773, 0.0, 0.0, 1.0, 0.001998879433, 4.123268085e-07 },
     { 0, 1, 0, 0.04345390071, 1.244669504e-05, 0.0, 0.0, 0.04345390071, 1.244669504e-05, 0.0 },
@@ -46,22 +38,8 @@ const Term TONE_TERMS[] = {
     { 1, 0, 1, 0.0, 0.0, 4.123268085e-07, 0.0, 0.0, 0.0, 0.0 },
 };
 
-Prototype toneStackFromTable (double bass, double middle, double treble)
-{
-    Prototype p { { 0.0, 0.0, 0.0, 0.0 }, { 0.0, 0.0, 0.0, 0.0 } };
-    for (const auto& term : TONE_TERMS)
-    {
-        const double k = std::pow (bass, term.b) * std::pow (middle, term.m) * std::pow (treble, term.t);
-        p.num[1] += term.n1 * k;
-        p.num[2] += term.n2 * k;
-        p.num[3] += term.n3 * k;
-        p.den[0] += term.d0 * k;
-        p.den[1] += term.d1 * k;
-        p.den[2] += term.d2 * k;
-        p.den[3] += term.d3 * k;
-    }
-    return p;
-}
+// The constants of the presence network most models share.
+const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
 
 float shaper (float v)
 {
@@ -76,11 +54,8 @@ struct Targets
 
 Targets targetsOf (const float* knobs)
 {
-    const double p = knobs[PRESENCE] - 1.0;
-    auto taper = [] (double x) { return 0.5 * x + 0.5 * p7 (x); };
-    return { 0.1 * p + 0.9 * p7 (p) + 1.0, taper (knobs[MASTER]),
-             taper (knobs[PREAMP]),        0.1 * knobs[BASS] + 0.9 * p7 (knobs[BASS]),
-             taper (knobs[MIDDLE]),        taper (knobs[TREBLE]) };
+    return { rtaper7 (knobs[PRESENCE], 0.1, 0.9), taper7 (knobs[MASTER], 0.5, 0.5), taper7 (knobs[PREAMP], 0.5, 0.5),
+             taper7 (knobs[BASS], 0.1, 0.9),      taper7 (knobs[MIDDLE], 0.5, 0.5), taper7 (knobs[TREBLE], 0.5, 0.5) };
 }
 
 // Input gain and the sections in front of the oversampler.
@@ -98,94 +73,45 @@ Complex beforeShaper (const float* knobs, double freq, double fs)
 Complex afterShaper (const float* knobs, double freq, double fs)
 {
     const Targets k = targetsOf (knobs);
-    const Prototype presenceSection { { 0.0, 1.0, 0.00576 - 0.00558 * k.presence },
-                                      { -27.77777778, 0.155 * k.presence - 1.16, 0.00558 * k.presence - 0.00564 } };
-    return prototypeResponse (toneStackFromTable (k.bass, k.middle, k.treble), freq, fs)
-           * prototypeResponse (presenceSection, freq, fs) * (0.9 * k.master);
+    return prototypeResponse (ModelTest::toneStackFromTerms (TONE_TERMS, k.bass, k.middle, k.treble), freq, fs)
+           * prototypeResponse (ModelTest::presenceNetwork (k.presence, PRESENCE_NETWORK), freq, fs) * (0.9 * k.master);
 }
 
-// Amplitude of the fundamental the shaper makes of a sine of amplitude v.
-double shapedFundamental (double v)
+// The small-signal gain: the sections in front, the shaper's slope at 0, the oversampler and the sections behind.
+double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
-    const int steps = 20000;
-    double sum = 0.0;
-    for (int i = 0; i < steps; ++i)
-    {
-        const double theta = PI * (i + 0.5) / steps;
-        sum += shaper (static_cast<float> (v * std::sin (theta))) * std::sin (theta);
-    }
-    return 2.0 * sum / steps;
+    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
+           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
 }
 
 TEST (DiezelVH4, NamesItsSixParametersInOrder)
 {
     DiezelVH4 model;
-    EXPECT_EQ (model.getParamNum(), 6);
-    const char* const names[] = { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" };
-    for (int i = 0; i < 6; ++i)
-    {
-        char name[IAudioProcessor::NAME_BUFFER_SIZE] = {};
-        model.getParamName (i, name);
-        EXPECT_STREQ (name, names[i]) << i;
-    }
+    ModelTest::expectParameterNames (model,
+                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 TEST (DiezelVH4, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
-    const double grid[] = { 0.0, 0.1, 0.5, 0.9, 1.0 };
-    for (double bass : grid)
-        for (double middle : grid)
-            for (double treble : grid)
-            {
-                double num[4], den[4];
-                DiezelVH4::toneStackPrototype (bass, middle, treble, 44100.0, num, den);
-                const Prototype expected = toneStackFromTable (bass, middle, treble);
-                for (int k = 0; k < 4; ++k)
-                {
-                    EXPECT_NEAR (num[k], expected.num[static_cast<size_t> (k)], 1.0e-12 * (1.0 + std::fabs (num[k])))
-                        << "N" << k << " at B " << bass << ", M " << middle << ", T " << treble;
-                    EXPECT_NEAR (den[k], expected.den[static_cast<size_t> (k)], 1.0e-12 * (1.0 + std::fabs (den[k])))
-                        << "D" << k << " at B " << bass << ", M " << middle << ", T " << treble;
-                }
-            }
+    const std::vector<double> grid { 0.0, 0.1, 0.5, 0.9, 1.0 };
+    ModelTest::expectToneStackMatchesTerms (DiezelVH4::toneStackPrototype, TONE_TERMS, grid, grid);
 }
 
 // Knobs are set after initialisation at 0.5, so glides and the presence recompute at a block start are part of
 // what is measured.
 TEST (DiezelVH4, SmallSignalGainFollowsTheChain)
 {
-    struct Case
-    {
-        float rate;
-        float knobs[KNOBS];
-    };
-    const Case cases[] = {
-        { 44100.0f, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-        { 44100.0f, { 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f } },
-        { 48000.0f, { 0.0f, 0.8f, 0.2f, 1.0f, 0.0f, 0.0f } },
-        { 96000.0f, { 0.7f, 0.3f, 0.9f, 0.6f, 0.4f, 0.3f } },
-    };
     // Up to several hundred times the input reaches the shaper, whose curve starts near 0.05.
     const float amplitude = 1.0e-9f;
-
-    for (const auto& c : cases)
-    {
-        DiezelVH4 model;
-        ModelTest::initModel (model, c.rate, std::vector<float> (KNOBS, 0.5f));
-        for (int i = 0; i < KNOBS; ++i)
-            model.setParameter (i, c.knobs[i]);
-
-        for (double freq : { 100.0, 1000.0, 5000.0 })
-        {
-            const double expected =
-                std::abs (beforeShaper (c.knobs, freq, c.rate)) * ModelTest::slopeAtZero (shaper)
-                * std::abs (ModelTest::oversamplerResponse (freq, c.rate) * afterShaper (c.knobs, freq, c.rate));
-            const double measured = ModelTest::measureGain (model, freq, c.rate, amplitude);
-            EXPECT_NEAR (measured / expected, 1.0, 0.005)
-                << freq << " Hz at " << c.rate << " Hz, knobs " << c.knobs[0] << " " << c.knobs[1] << " " << c.knobs[2]
-                << " " << c.knobs[3] << " " << c.knobs[4] << " " << c.knobs[5];
-        }
-    }
+    ModelTest::expectGainFollowsChain (ModelTest::make<DiezelVH4>,
+                                       {
+                                           { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
+                                           { 44100.0, { 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f } },
+                                           { 48000.0, { 0.0f, 0.8f, 0.2f, 1.0f, 0.0f, 0.0f } },
+                                           { 96000.0, { 0.7f, 0.3f, 0.9f, 0.6f, 0.4f, 0.3f } },
+                                       },
+                                       { 100.0, 1000.0, 5000.0 }, amplitude, smallSignalGain, 0.005,
+                                       ModelTest::KnobStart::AFTER_INIT_AT_HALF);
 }
 
 // From the shaper's curve over its plateau to far beyond its peak at 92.4, where it falls toward 0 again: the
@@ -201,11 +127,10 @@ TEST (DiezelVH4, DrivenHardTheFundamentalFollowsTheShaper)
     {
         DiezelVH4 model;
         ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const double amplitude = drives[i] / std::abs (beforeShaper (knobs, freq, fs));
-        const double expected = shapedFundamental (drives[i])
-                                * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs, freq, fs));
-        measured[i] = amplitude * ModelTest::measureGain (model, freq, fs, static_cast<float> (amplitude));
-        EXPECT_NEAR (measured[i] / expected, 1.0, 0.005) << "shaper input amplitude " << drives[i];
+        const auto out = ModelTest::drivenFundamental (model, shaper, drives[i], freq, fs,
+                                                       beforeShaper (knobs, freq, fs), afterShaper (knobs, freq, fs));
+        measured[i] = out.measured;
+        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drives[i];
     }
     EXPECT_GT (measured[2], 2.0 * measured[3]); // a far louder input comes out quieter
 }

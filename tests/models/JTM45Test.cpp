@@ -3,7 +3,6 @@
 
 #include "JTM45.h"
 #include "ModelTestUtils.h"
-#include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,10 @@
 namespace
 {
 using ModelTest::Complex;
+using ModelTest::presenceNetwork;
 using ModelTest::Prototype;
+using ModelTest::rtaper7;
+using ModelTest::taper7;
 
 // The shaper's knee sits at 0.022, so the signal before it has to stay far below that.
 constexpr float AMPLITUDE = 1.0e-6f;
@@ -23,10 +25,7 @@ struct Knobs
     float presence, master, preamp, bass, middle, treble;
 };
 
-std::vector<float> valuesOf (const Knobs& k) { return { k.presence, k.master, k.preamp, k.bass, k.middle, k.treble }; }
-
-double taper7 (double x, double a, double b) { return a * x + b * std::pow (x, 7.0); }
-double rtaper7 (double x, double a, double b) { return a * (x - 1.0) + b * std::pow (x - 1.0, 7.0) + 1.0; }
+Knobs knobsOf (const std::vector<float>& v) { return { v[0], v[1], v[2], v[3], v[4], v[5] }; }
 
 float shaper (float u) { return 0.4267f * u / (std::fabs (u) + 0.02243f); }
 
@@ -42,10 +41,8 @@ Prototype toneStack (double l, double m, double t)
                -7.406483791e-7 * l - 1.851620948e-8 * m + 1.920199501e-7 * l * m + 4.800498753e-9 * m * m } };
 }
 
-Prototype presenceNetwork (double p)
-{
-    return { { 0.0, 1.0, 0.00576 - 0.00558 * p }, { -27.77777778, 0.155 * p - 1.16, 0.00558 * p - 0.00564 } };
-}
+// The constants of the presence network most models share.
+const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
 
 // Input gain 100 g^2, high-pass, low-pass, shaper slope, oversampler, tone stack, presence and 8 M^2.
 Complex expectedResponse (const Knobs& k, double freq, double fs)
@@ -58,47 +55,31 @@ Complex expectedResponse (const Knobs& k, double freq, double fs)
     return 100.0 * g * g * ModelTest::prototypeResponse (sectionA, freq, fs)
            * ModelTest::prototypeResponse (sectionB, freq, fs) * ModelTest::slopeAtZero (shaper)
            * ModelTest::oversamplerResponse (freq, fs) * ModelTest::prototypeResponse (toneStack (l, m, t), freq, fs)
-           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.1, 0.9)), freq, fs)
+           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.1, 0.9), PRESENCE_NETWORK), freq, fs)
            * (8.0 * k.master * k.master);
 }
 
 TEST (JTM45, SmallSignalGainFollowsTheChain)
 {
-    struct Case
-    {
-        double fs;
-        Knobs knobs;
-    };
-    const Case cases[] = {
-        { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-        { 44100.0, { 0.5f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f } }, // a quarter of the gain above: the master is squared
-        { 44100.0, { 0.3f, 1.0f, 0.9f, 0.8f, 0.2f, 0.9f } },
-        { 48000.0, { 0.0f, 0.6f, 1.0f, 1.0f, 1.0f, 0.0f } },
-        { 96000.0, { 1.0f, 0.8f, 0.2f, 0.2f, 0.7f, 0.4f } },
-    };
-    for (const auto& c : cases)
-    {
-        JTM45 model;
-        ModelTest::initModel (model, static_cast<float> (c.fs), valuesOf (c.knobs));
-        for (double freq : { 100.0, 1000.0, 5000.0 })
+    ModelTest::expectGainFollowsChain (
+        ModelTest::make<JTM45>,
         {
-            const double expected = std::abs (expectedResponse (c.knobs, freq, c.fs));
-            const double measured = ModelTest::measureGain (model, freq, c.fs, AMPLITUDE);
-            EXPECT_NEAR (measured / expected, 1.0, 0.005)
-                << c.fs << " Hz, master " << c.knobs.master << ", middle " << c.knobs.middle << ", treble "
-                << c.knobs.treble << ", at " << freq << " Hz: expected " << expected;
-        }
-    }
+            { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
+            { 44100.0, { 0.5f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f } }, // a quarter of the gain above: the master is squared
+            { 44100.0, { 0.3f, 1.0f, 0.9f, 0.8f, 0.2f, 0.9f } },
+            { 48000.0, { 0.0f, 0.6f, 1.0f, 1.0f, 1.0f, 0.0f } },
+            { 96000.0, { 1.0f, 0.8f, 0.2f, 0.2f, 0.7f, 0.4f } },
+        },
+        { 100.0, 1000.0, 5000.0 }, AMPLITUDE,
+        [] (const std::vector<float>& knobs, double freq, double fs) {
+            return std::abs (expectedResponse (knobsOf (knobs), freq, fs));
+        },
+        0.005, ModelTest::KnobStart::AT_INIT);
 }
 
 TEST (JTM45, MasterAtZeroIsSilentAtFullDrive)
 {
     JTM45 model;
-    ModelTest::initModel (model, 44100.0f, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f });
-    auto loud = makePluck (44100.0, 44100, 7);
-    for (auto& v : loud)
-        v *= 2.0f;
-    const auto out = ModelTest::processInBlocks (model, loud);
-    EXPECT_EQ (peakAbs (out.data(), static_cast<int> (out.size())), 0.0f);
+    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 7);
 }
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "MarshallSLP.h"
 #include "ModelTestUtils.h"
-#include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,10 @@
 namespace
 {
 using ModelTest::Complex;
+using ModelTest::presenceNetwork;
 using ModelTest::Prototype;
+using ModelTest::rtaper7;
+using ModelTest::taper7;
 
 // Input gain up to 150 and section A's lift of about 1.4 before a shaper that bends from 0.001 on.
 constexpr float AMPLITUDE = 1.0e-6f;
@@ -24,9 +26,7 @@ struct Knobs
 };
 
 std::vector<float> valuesOf (const Knobs& k) { return { k.presence, k.master, k.preamp, k.bass, k.middle, k.treble }; }
-
-double taper7 (double x, double a, double b) { return a * x + b * std::pow (x, 7.0); }
-double rtaper7 (double x, double a, double b) { return a * (x - 1.0) + b * std::pow (x - 1.0, 7.0) + 1.0; }
+Knobs knobsOf (const std::vector<float>& v) { return { v[0], v[1], v[2], v[3], v[4], v[5] }; }
 
 float shaper (float u)
 {
@@ -46,10 +46,8 @@ Prototype toneStack (double l, double m, double t)
                3.549333333e-7 * l + 3.043822222e-7 * l * m } };
 }
 
-Prototype presenceNetwork (double p)
-{
-    return { { 0.0, 1.0, 0.001236 - 0.00108 * p }, { -27.77777778, 0.03 * p - 1.034333333, 0.00108 * p - 0.001116 } };
-}
+// The presence network with constants of its own.
+const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.001236, 0.00108, 0.001116, 0.03, 1.034333333 };
 
 double bassTarget (double x) { return taper7 (x, 0.2, 0.799402) + 0.000598; }
 
@@ -63,7 +61,7 @@ Complex expectedResponse (const Knobs& k, double l, double freq, double fs)
     return 150.0 * g * g * ModelTest::prototypeResponse (sectionA, freq, fs) * ModelTest::slopeAtZero (shaper)
            * ModelTest::oversamplerResponse (freq, fs)
            * ModelTest::prototypeResponse (toneStack (l, k.middle, k.treble), freq, fs)
-           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.5, 0.5)), freq, fs)
+           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.5, 0.5), PRESENCE_NETWORK), freq, fs)
            * (2.5 * k.master);
 }
 
@@ -74,30 +72,19 @@ Complex expectedResponse (const Knobs& k, double freq, double fs)
 
 TEST (MarshallSLP, SmallSignalGainFollowsTheChain)
 {
-    struct Case
-    {
-        double fs;
-        Knobs knobs;
-    };
-    const Case cases[] = {
-        { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-        { 44100.0, { 0.8f, 1.0f, 0.7f, 0.6f, 0.1f, 0.9f } },
-        { 48000.0, { 0.0f, 0.3f, 1.0f, 1.0f, 1.0f, 0.0f } },
-        { 96000.0, { 1.0f, 0.6f, 0.3f, 0.3f, 0.8f, 0.2f } },
-    };
-    for (const auto& c : cases)
-    {
-        MarshallSLP model;
-        ModelTest::initModel (model, static_cast<float> (c.fs), valuesOf (c.knobs));
-        for (double freq : { 100.0, 1000.0, 5000.0 })
+    ModelTest::expectGainFollowsChain (
+        ModelTest::make<MarshallSLP>,
         {
-            const double expected = std::abs (expectedResponse (c.knobs, freq, c.fs));
-            const double measured = ModelTest::measureGain (model, freq, c.fs, AMPLITUDE);
-            EXPECT_NEAR (measured / expected, 1.0, 0.005)
-                << c.fs << " Hz, bass " << c.knobs.bass << ", middle " << c.knobs.middle << ", treble "
-                << c.knobs.treble << ", at " << freq << " Hz: expected " << expected;
-        }
-    }
+            { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
+            { 44100.0, { 0.8f, 1.0f, 0.7f, 0.6f, 0.1f, 0.9f } },
+            { 48000.0, { 0.0f, 0.3f, 1.0f, 1.0f, 1.0f, 0.0f } },
+            { 96000.0, { 1.0f, 0.6f, 0.3f, 0.3f, 0.8f, 0.2f } },
+        },
+        { 100.0, 1000.0, 5000.0 }, AMPLITUDE,
+        [] (const std::vector<float>& knobs, double freq, double fs) {
+            return std::abs (expectedResponse (knobsOf (knobs), freq, fs));
+        },
+        0.005, ModelTest::KnobStart::AT_INIT);
 }
 
 // With middle and treble at 0 the whole tone stack scales with the bass value, so a raw bass of 0 still
@@ -122,11 +109,6 @@ TEST (MarshallSLP, BassAtZeroKeepsItsOffset)
 TEST (MarshallSLP, MasterAtZeroIsSilentAtFullDrive)
 {
     MarshallSLP model;
-    ModelTest::initModel (model, 44100.0f, { 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f });
-    auto loud = makePluck (44100.0, 44100, 7);
-    for (auto& v : loud)
-        v *= 2.0f;
-    const auto out = ModelTest::processInBlocks (model, loud);
-    EXPECT_EQ (peakAbs (out.data(), static_cast<int> (out.size())), 0.0f);
+    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f }, 7);
 }
 } // namespace

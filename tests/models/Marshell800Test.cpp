@@ -27,6 +27,7 @@ struct Knobs
 };
 
 std::vector<float> valuesOf (const Knobs& k) { return { k.presence, k.master, k.preamp, k.bass, k.middle, k.treble }; }
+Knobs knobsOf (const std::vector<float>& v) { return { v[0], v[1], v[2], v[3], v[4], v[5] }; }
 
 float shaper (float u) { return 0.9403f * u / (std::fabs (u) + 0.1677f); }
 
@@ -69,34 +70,23 @@ Complex expectedResponse (const Knobs& k, double freq, double fs)
            * (4.0 * k.master * 0.25);
 }
 
+// A master of 1 is a target of 4, which the glide reaches after 40000 samples: the cases are measured after as
+// much silence.
 TEST (Marshell800, SmallSignalGainFollowsTheChain)
 {
-    struct Case
-    {
-        double fs;
-        Knobs knobs;
-    };
-    const Case cases[] = {
-        { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
-        { 44100.0, { 1.0f, 1.0f, 0.2f, 0.1f, 0.8f, 0.3f } },
-        { 48000.0, { 0.0f, 0.3f, 1.0f, 1.0f, 0.0f, 1.0f } },
-        { 96000.0, { 0.75f, 0.6f, 0.4f, 0.3f, 0.2f, 0.7f } },
-    };
-    for (const auto& c : cases)
-    {
-        Marshell800 model;
-        ModelTest::initModel (model, static_cast<float> (c.fs), valuesOf (c.knobs));
-        // A master of 1 is a target of 4, which the glide reaches after 40000 samples.
-        ModelTest::processInBlocks (model, std::vector<float> (40000, 0.0f));
-        for (double freq : { 100.0, 1000.0, 5000.0 })
+    ModelTest::expectGainFollowsChain (
+        ModelTest::make<Marshell800>,
         {
-            const double expected = std::abs (expectedResponse (c.knobs, freq, c.fs));
-            const double measured = ModelTest::measureGain (model, freq, c.fs, AMPLITUDE);
-            EXPECT_NEAR (measured / expected, 1.0, 0.005)
-                << c.fs << " Hz, presence " << c.knobs.presence << ", preamp " << c.knobs.preamp << ", at " << freq
-                << " Hz: expected " << expected;
-        }
-    }
+            { 44100.0, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f } },
+            { 44100.0, { 1.0f, 1.0f, 0.2f, 0.1f, 0.8f, 0.3f } },
+            { 48000.0, { 0.0f, 0.3f, 1.0f, 1.0f, 0.0f, 1.0f } },
+            { 96000.0, { 0.75f, 0.6f, 0.4f, 0.3f, 0.2f, 0.7f } },
+        },
+        { 100.0, 1000.0, 5000.0 }, AMPLITUDE,
+        [] (const std::vector<float>& knobs, double freq, double fs) {
+            return std::abs (expectedResponse (knobsOf (knobs), freq, fs));
+        },
+        0.005, ModelTest::KnobStart::AT_INIT, 40000);
 }
 
 // Gains relative to the same model at presence 0.5, where the shelf is flat: everything but the shelf cancels.
@@ -189,11 +179,6 @@ TEST (Marshell800, MasterGlidesFromFourTimesItsRawValue)
 TEST (Marshell800, MasterAtZeroIsSilentAtFullDrive)
 {
     Marshell800 model;
-    ModelTest::initModel (model, 44100.0f, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f });
-    auto loud = makePluck (44100.0, 44100, 7);
-    for (auto& v : loud)
-        v *= 2.0f;
-    const auto out = ModelTest::processInBlocks (model, loud);
-    EXPECT_EQ (peakAbs (out.data(), static_cast<int> (out.size())), 0.0f);
+    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 7);
 }
 } // namespace

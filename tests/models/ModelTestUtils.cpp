@@ -3,8 +3,11 @@
 #include "ModelTables.h"
 #include "SignalHelpers.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace ModelTest
 {
@@ -23,6 +26,52 @@ Complex poly (const std::vector<double>& c, Complex s)
     return sum;
 }
 } // namespace
+
+double taper7 (double x, double a, double b) { return a * x + b * std::pow (x, 7.0); }
+
+double rtaper7 (double x, double a, double b) { return a * (x - 1.0) + b * std::pow (x - 1.0, 7.0) + 1.0; }
+
+Prototype presenceNetwork (double p, const PresenceCoefficients& c)
+{
+    return { { 0.0, 1.0, c.c1 - c.c2 * p }, { -27.77777778, c.c4 * p - c.c5, c.c2 * p - c.c3 } };
+}
+
+Prototype toneStackFromTerms (const std::vector<ToneTerm>& terms, double bass, double middle, double treble)
+{
+    Prototype p { { 0.0, 0.0, 0.0, 0.0 }, { 0.0, 0.0, 0.0, 0.0 } };
+    for (const auto& term : terms)
+    {
+        const double k = std::pow (bass, term.b) * std::pow (middle, term.m) * std::pow (treble, term.t);
+        p.num[1] += term.n1 * k;
+        p.num[2] += term.n2 * k;
+        p.num[3] += term.n3 * k;
+        p.den[0] += term.d0 * k;
+        p.den[1] += term.d1 * k;
+        p.den[2] += term.d2 * k;
+        p.den[3] += term.d3 * k;
+    }
+    return p;
+}
+
+void expectToneStackMatchesTerms (const ToneStackFunction& toneStack, const std::vector<ToneTerm>& terms,
+                                  const std::vector<double>& grid, const std::vector<double>& middles)
+{
+    for (double bass : grid)
+        for (double middle : middles)
+            for (double treble : grid)
+            {
+                double num[4], den[4];
+                toneStack (bass, middle, treble, 44100.0, num, den);
+                const Prototype expected = toneStackFromTerms (terms, bass, middle, treble);
+                for (int k = 0; k < 4; ++k)
+                {
+                    EXPECT_NEAR (num[k], expected.num[static_cast<size_t> (k)], 1.0e-12 * (1.0 + std::fabs (num[k])))
+                        << "N" << k << " at B " << bass << ", M " << middle << ", T " << treble;
+                    EXPECT_NEAR (den[k], expected.den[static_cast<size_t> (k)], 1.0e-12 * (1.0 + std::fabs (den[k])))
+                        << "D" << k << " at B " << bass << ", M " << middle << ", T " << treble;
+                }
+            }
+}
 
 Complex prototypeResponse (const Prototype& p, double freq, double fs)
 {
@@ -82,5 +131,79 @@ double measureGain (IAudioProcessor& model, double freq, double fs, float amplit
     const int lead = static_cast<int> (fs * 0.2);
     auto out = processInBlocks (model, makeSine (freq, fs, lead + measured, amplitude));
     return goertzelMagnitude (out.data() + lead, measured, freq, fs) / amplitude;
+}
+
+void expectGainFollowsChain (const ModelFactory& makeModel, const std::vector<GainCase>& cases,
+                             const std::vector<double>& freqs, float amplitude, const ExpectedGain& expected,
+                             double tolerance, KnobStart start, int settleSamples)
+{
+    for (const auto& c : cases)
+    {
+        const auto model = makeModel();
+        const float fs = static_cast<float> (c.fs);
+        if (start == KnobStart::AT_INIT)
+            initModel (*model, fs, c.knobs);
+        else
+        {
+            initModel (*model, fs, std::vector<float> (c.knobs.size(), 0.5f));
+            for (int i = 0; i < static_cast<int> (c.knobs.size()); ++i)
+                model->setParameter (i, c.knobs[static_cast<size_t> (i)]);
+        }
+        if (settleSamples > 0)
+            processInBlocks (*model, std::vector<float> (static_cast<size_t> (settleSamples), 0.0f));
+
+        std::ostringstream knobs;
+        for (float k : c.knobs)
+            knobs << " " << k;
+        for (double freq : freqs)
+        {
+            const double want = expected (c.knobs, freq, c.fs);
+            const double measured = measureGain (*model, freq, c.fs, amplitude);
+            EXPECT_NEAR (measured / want, 1.0, tolerance)
+                << freq << " Hz at " << c.fs << " Hz, knobs" << knobs.str() << ": expected " << want;
+        }
+    }
+}
+
+double shapedFundamental (Shaper shaper, double v)
+{
+    const int steps = 20000;
+    double sum = 0.0;
+    for (int i = 0; i < steps; ++i)
+    {
+        const double theta = PI * (i + 0.5) / steps;
+        sum += shaper (static_cast<float> (v * std::sin (theta))) * std::sin (theta);
+    }
+    return 2.0 * sum / steps;
+}
+
+DrivenFundamental drivenFundamental (IAudioProcessor& model, Shaper shaper, double drive, double freq, double fs,
+                                     Complex beforeShaper, Complex afterShaper)
+{
+    const double amplitude = drive / std::abs (beforeShaper);
+    const double expected = shapedFundamental (shaper, drive) * std::abs (oversamplerResponse (freq, fs) * afterShaper);
+    const double measured = amplitude * measureGain (model, freq, fs, static_cast<float> (amplitude));
+    return { measured, expected };
+}
+
+void expectParameterNames (IAudioProcessor& model, const std::vector<std::string>& names)
+{
+    EXPECT_EQ (model.getParamNum(), static_cast<int> (names.size()));
+    for (int i = 0; i < static_cast<int> (names.size()); ++i)
+    {
+        char name[IAudioProcessor::NAME_BUFFER_SIZE] = {};
+        model.getParamName (i, name);
+        EXPECT_STREQ (name, names[static_cast<size_t> (i)].c_str()) << i;
+    }
+}
+
+void expectSilentOnALoudPluck (IAudioProcessor& model, const std::vector<float>& values, unsigned pluckSeed)
+{
+    initModel (model, 44100.0f, values);
+    auto loud = makePluck (44100.0, 44100, pluckSeed);
+    for (auto& v : loud)
+        v *= 2.0f;
+    const auto out = processInBlocks (model, loud);
+    EXPECT_EQ (peakAbs (out.data(), static_cast<int> (out.size())), 0.0f);
 }
 } // namespace ModelTest

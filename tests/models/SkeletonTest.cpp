@@ -372,6 +372,42 @@ TEST_P (SkeletonTest, TrailStateIsStoredAndChangesNothing)
     EXPECT_EQ (ModelTest::processInBlocks (*plain, signal), ModelTest::processInBlocks (*trailing, signal));
 }
 
+// A block is processed in runs between fade and rate events; how the host cuts the signal into blocks must not
+// show in the output, glides, foot switch and rate change included.
+TEST_P (SkeletonTest, BlockSizeDoesNotChangeTheOutput)
+{
+    const int total = 896 * 20;
+    const auto signal = makePluck (44100.0, total, 9);
+    std::vector<float> reference;
+    for (int blockSize : { 896, 1, 7, 64, 448 })
+    {
+        auto m = createEffectInstance (GetParam());
+        std::vector<float> values (static_cast<size_t> (m->getParamNum()), 0.6f);
+        m->audioInit (44100.0f, values.data(), 1, 0, 0);
+        for (int i = 0; i < m->getParamNum(); ++i)
+            m->setParameter (i, 0.6f);
+
+        std::vector<float> left (signal), right (signal);
+        for (int start = 0; start < total; start += blockSize)
+        {
+            if (start == 896 * 5)
+                m->setSwitchFootState (IAudioProcessor::FOOT_SWITCH_OFF);
+            if (start == 896 * 10)
+            {
+                m->setSamplerate (48000.0f);
+                m->setSwitchFootState (0);
+            }
+            m->audioProcess (left.data() + start, left.data() + start, left.data() + start, right.data() + start,
+                             blockSize);
+        }
+        left.insert (left.end(), right.begin(), right.end());
+        if (reference.empty())
+            reference = left;
+        else
+            ASSERT_EQ (left, reference) << "blocks of " << blockSize;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (AllModels, SkeletonTest, ::testing::ValuesIn (MODEL_IDS),
                           [] (const ::testing::TestParamInfo<int>& info) {
                               return info.param < 0 ? "EQ" : "Amp" + std::to_string (info.param);
