@@ -15,23 +15,27 @@ cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
 
 echo "== Sanitizer build (build-asan/)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON -DTONZIK_BUILD_BENCH=OFF
-cmake --build build-asan -j"$JOBS"
-
 # LeakSanitizer cannot run everywhere (under ptrace, in some containers): check it on a known leak.
+# The options are exported before building, since test discovery runs the instrumented programs.
 leaks=0
 probe="$(mktemp -d)"
 printf '#include <cstdlib>\nint main() { void* volatile p = std::malloc (33); p = nullptr; return 0; }\n' > "$probe/leak.cpp"
-if g++ -fsanitize=address -g "$probe/leak.cpp" -o "$probe/leak" 2>/dev/null \
-   && ASAN_OPTIONS=detect_leaks=1 "$probe/leak" 2>&1 | grep -q "detected memory leaks"; then
+report=""
+if g++ -fsanitize=address -g "$probe/leak.cpp" -o "$probe/leak" 2>/dev/null; then
+    report="$(ASAN_OPTIONS=detect_leaks=1 "$probe/leak" 2>&1 || true)"
+fi
+if grep -q "detected memory leaks" <<< "$report"; then
     leaks=1
 else
     echo "LeakSanitizer does not work here: leak checking is off for this run"
 fi
 rm -rf "$probe"
+export ASAN_OPTIONS="detect_leaks=$leaks"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-ASAN_OPTIONS="detect_leaks=$leaks" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON -DTONZIK_BUILD_BENCH=OFF
+cmake --build build-asan -j"$JOBS"
+ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
 
 if [ "$status" -ne 0 ]; then
     echo "== FAILED: see the test output above"

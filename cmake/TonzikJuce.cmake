@@ -54,6 +54,14 @@ target_compile_definitions(tonzik_juce
 
 target_include_directories(tonzik_juce PRIVATE ${TONZIK_JUCE_HEADERS_INCLUDE_DIRS})
 
+# JUCE 7.0.5 still asks curl for a length the way newer curl headers mark as deprecated.
+target_compile_options(tonzik_juce PRIVATE -Wno-deprecated-declarations)
+if(TONZIK_SANITIZE)
+    # Still instrumented, but unoptimised: at -O1 the big module files take minutes each to
+    # compile with both sanitizers (juce_gui_basics about seven), at -O0 a third of that.
+    target_compile_options(tonzik_juce PRIVATE -O0)
+endif()
+
 # A JuceHeader.h like the one JUCE's project generator writes, for code that prefers one include.
 # It does not declare "using namespace juce": several JUCE class names (Reverb, IIRFilter, ...)
 # are names our own models may use as well.
