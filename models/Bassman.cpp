@@ -1,6 +1,7 @@
 #include "Bassman.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "Tapers.h"
 
@@ -124,10 +125,7 @@ void Bassman::processRun (const float* in, float* out, int n)
         [this] (double x) { return static_cast<double> (section3.process (static_cast<float> (x))); },
         [this] (double x) { return static_cast<double> (section4.process (static_cast<float> (x))); });
 
-    oversampler.process (drive, shaped, n, [] (float w) {
-        const float a = w < 0.0f ? -w : w;
-        return 0.8745f * w / (a + 0.2931f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::SoftClip { 0.8745f, 0.2931f });
 
     Stages::run (
         n, shaped, out,

@@ -1,6 +1,7 @@
 #include "BogerShiva.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "PresenceNetwork.h"
 #include "Tapers.h"
@@ -62,10 +63,7 @@ void BogerShiva::processRun (const float* in, float* out, int n)
             return static_cast<double> (static_cast<float> (toneStack.process (x)));
         });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        return 0.5785f * v / (a + 0.2499f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::SoftClip { 0.5785f, 0.2499f });
 
     Stages::run (n, shaped, out, [this] (double x) {
         master.step();

@@ -1,6 +1,7 @@
 #include "DiezelVH4.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "PresenceNetwork.h"
 #include "Tapers.h"
@@ -65,10 +66,7 @@ void DiezelVH4::processRun (const float* in, float* out, int n)
         [this] (double x) { return static_cast<double> (section2.process (static_cast<float> (x))); },
         [this] (double x) { return static_cast<double> (static_cast<float> (section3.process (x))); });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        return signOf (v) * (124700.0f * a) / (v * v + 171600.0f * a + 8536.0f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::Rational { 124700.0f, 0.0f, 171600.0f, 8536.0f });
 
     Stages::run (
         n, shaped, out,

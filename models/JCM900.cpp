@@ -1,6 +1,7 @@
 #include "JCM900.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "PresenceNetwork.h"
 #include "Tapers.h"
@@ -69,10 +70,7 @@ void JCM900::processRun (const float* in, float* out, int n)
         return static_cast<double> (static_cast<float> (sectionA.process (u * 12.91293504 * g * g)));
     });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        return 0.9403f * v / (a + 0.1677f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::SoftClip { 0.9403f, 0.1677f });
 
     Stages::run (
         n, shaped, out, [this] (double x) { return sectionB.process (x); },

@@ -1,6 +1,7 @@
 #include "JTM45.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "PresenceNetwork.h"
 #include "Tapers.h"
@@ -77,10 +78,7 @@ void JTM45::processRun (const float* in, float* out, int n)
         },
         [this] (double x) { return static_cast<double> (sectionB.process (static_cast<float> (x))); });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        return 0.4267f * v / (a + 0.02243f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::SoftClip { 0.4267f, 0.02243f });
 
     Stages::run (
         n, shaped, out,

@@ -1,6 +1,7 @@
 #include "MarshallSLP.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "PresenceNetwork.h"
 #include "Tapers.h"
@@ -70,12 +71,8 @@ void MarshallSLP::processRun (const float* in, float* out, int n)
         return static_cast<double> (static_cast<float> (sectionA.process (x)));
     });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        const float a2 = a * a;
-        const float a3 = a2 * a;
-        return signOf (v) * (0.1134f * a + 0.1404f * a2 + 0.6758f * a3) / (0.3234f + 0.6968f * a + 0.6963f * a2 + a3);
-    });
+    oversampler.process (drive, shaped, n,
+                         Waveshaper::CubicRational { 0.1134f, 0.1404f, 0.6758f, 0.3234f, 0.6968f, 0.6963f });
 
     Stages::run (
         n, shaped, out,

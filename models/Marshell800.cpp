@@ -1,6 +1,7 @@
 #include "Marshell800.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "Tapers.h"
 
@@ -101,10 +102,7 @@ void Marshell800::processRun (const float* in, float* out, int n)
         [this] (double x) { return static_cast<double> (sectionB.process (static_cast<float> (x))); },
         [this] (double x) { return static_cast<double> (sectionC.process (static_cast<float> (x)) * preamp); });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        return 0.9403f * v / (a + 0.1677f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::SoftClip { 0.9403f, 0.1677f });
 
     Stages::run (
         n, shaped, out,

@@ -3,6 +3,7 @@
 #include "PresenceNetwork.h"
 #include "Stages.h"
 #include "Tapers.h"
+#include "Waveshapers.h"
 
 const char* const Soldano::PARAM_NAMES[NUM_PARAMS] = { "Presence", "Master Volume", "Preamp Volume",
                                                        "Bass",     "Middle",        "Treble" };
@@ -62,10 +63,7 @@ void Soldano::processRun (const float* in, float* out, int n)
         },
         [this] (double x) { return static_cast<double> (static_cast<float> (sectionB.process (x))); });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        return signOf (v) * (0.4951f * a + 0.409f * v * v) / (v * v + 1.918f * a + 0.03848f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::Rational { 0.4951f, 0.409f, 1.918f, 0.03848f });
 
     Stages::run (
         n, shaped, out,

@@ -1,6 +1,7 @@
 #include "VoxAC30.h"
 
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "Tapers.h"
 
@@ -75,10 +76,7 @@ void VoxAC30::processRun (const float* in, float* out, int n)
         },
         [this] (double x) { return static_cast<double> (section2.process (static_cast<float> (x))); });
 
-    oversampler.process (drive, shaped, n, [] (float v) {
-        const float a = v < 0.0f ? -v : v;
-        return 0.8745f * v / (a + 0.2931f);
-    });
+    oversampler.process (drive, shaped, n, Waveshaper::SoftClip { 0.8745f, 0.2931f });
 
     Stages::run (
         n, shaped, out,
