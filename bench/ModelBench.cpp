@@ -17,10 +17,10 @@ void runModel (benchmark::State& state, int id)
     BenchSupport::run (state, *model, BenchSupport::Drive::monoModel);
 }
 
-const int MODEL_IDS[] = { 901, 902, 904, 905, 907, 912, 918, 924, 925, -1 };
-
 const bool registered = [] {
-    for (int id : MODEL_IDS)
+    auto ids = ampIdsWithOwnModel();
+    ids.push_back (-1);
+    for (int id : ids)
         benchmark::RegisterBenchmark (("model/" + std::to_string (id)).c_str(), runModel, id);
     return true;
 }();

@@ -2,18 +2,33 @@
 
 #include "Bassman.h"
 #include "BogerShiva.h"
+#include "CarvinLegacy.h"
+#include "DR103.h"
 #include "DiezelVH4.h"
 #include "EQ.h"
+#include "EnglPowerball.h"
+#include "EnglSavage120.h"
+#include "FenderBlackface.h"
+#include "Friedman100HBE.h"
+#include "ISP_Decimator.h"
 #include "JCM900.h"
 #include "JTM45.h"
 #include "MarshallSLP.h"
 #include "Marshell800.h"
+#include "MatchlessCheiftainReverb.h"
+#include "MesaF100.h"
+#include "OrangeAD30.h"
+#include "RolandJC120.h"
 #include "Soldano.h"
+#include "SuperbDual.h"
+#include "Tweed5E3.h"
 #include "VoxAC30.h"
+#include "Zubra51.h"
 
 namespace
 {
 constexpr int FIRST_AMP_ID = 901;
+constexpr int LAST_AMP_ID = 935;
 constexpr int EQ_ID = -1;
 constexpr int NOISE_GATE_ID = -2;
 
@@ -23,11 +38,24 @@ std::unique_ptr<IAudioProcessor> createOwnAmpModel (int id)
     {
         case 901: return std::make_unique<Marshell800>();
         case 902: return std::make_unique<VoxAC30>();
+        case 903: return std::make_unique<Tweed5E3>();
         case 904: return std::make_unique<JTM45>();
         case 905: return std::make_unique<Bassman>();
+        case 906: return std::make_unique<MatchlessCheiftainReverb>();
         case 907: return std::make_unique<Soldano>();
+        case 908: return std::make_unique<FenderBlackface>();
+        case 910: return std::make_unique<OrangeAD30>();
+        case 911: return std::make_unique<DR103>();
         case 912: return std::make_unique<MarshallSLP>();
+        case 913: return std::make_unique<Zubra51>();
+        case 914: return std::make_unique<CarvinLegacy>(); // builds its channels and makes channel 0 current
+        case 916: return std::make_unique<Friedman100HBE>();
+        case 917: return std::make_unique<SuperbDual>();
         case 918: return std::make_unique<JCM900>();
+        case 919: return std::make_unique<MesaF100>(); // likewise
+        case 920: return std::make_unique<EnglSavage120>();
+        case 922: return EnglPowerball::create();
+        case 923: return std::make_unique<RolandJC120>();
         case 924: return std::make_unique<BogerShiva>();
         case 925: return std::make_unique<DiezelVH4>();
         default: return nullptr;
@@ -35,12 +63,24 @@ std::unique_ptr<IAudioProcessor> createOwnAmpModel (int id)
 }
 } // namespace
 
+const std::vector<int>& ampIdsWithOwnModel()
+{
+    static const std::vector<int> ids = [] {
+        std::vector<int> found;
+        for (int id = FIRST_AMP_ID; id <= LAST_AMP_ID; ++id)
+            if (createOwnAmpModel (id) != nullptr)
+                found.push_back (id);
+        return found;
+    }();
+    return ids;
+}
+
 std::unique_ptr<IAudioProcessor> createEffectInstance (int id)
 {
     if (id == EQ_ID)
         return std::make_unique<EQ>();
     if (id == NOISE_GATE_ID)
-        return nullptr; // the noise gate model is not there yet
+        return std::make_unique<ISP_Decimator>();
     if (id < FIRST_AMP_ID)
         return nullptr;
     if (auto model = createOwnAmpModel (id))

@@ -73,93 +73,19 @@ private:
     unsigned int handled = 0;
 };
 
-// What every amplifier-style model shares: raw values stored as they come and turned into targets at each
-// block start, the presence section following its target from one block to the next, the foot switch with its
-// fades, the sample rate that waits for the end of a fade-out, and the routing that writes the processed sample
-// to one output and a faded copy to the other.
+// What every model on the skeleton shares, whichever way it is driven: raw values stored as they come, the foot
+// switch with its 256-sample fades, the sample rate that waits for the end of a fade-out, and the cutting of a
+// block into runs of processed samples.
 //
 // The fade and bypass decisions never depend on the audio, so a block is cut into runs of samples that are all
 // processed under the same coefficients; the model then works a whole run at once (see Stages.h).
 //
 // Derived supplies:
 //   static const char* const PARAM_NAMES[];      (PARAM_COUNT names)
-//   void deriveTargets (const float* raw);       // every target, presenceTarget included
-//   void computeCoefficients();                  // every coefficient set for the rate in force, calling
-//                                                // updatePresence() for the presence section
-//   void computePresence();                      // the presence section from presenceTarget, if it has one
-//   void processRun (const float* in, float* out, int n);
-//       // n <= MAX_RUN processed samples through the chain, unfaded, output gain included; every smoothed
-//       // value steps once per sample (SmoothedValue::step) with the rebuilds its glide calls for
 template <class Derived, int PARAM_COUNT>
-class AmpSkeleton : public IAudioProcessor
+class ModelSkeleton : public IAudioProcessor
 {
 public:
-    void audioInit (float rate, float* values, char newChannelState, int footWord, char newTrailState) override
-    {
-        channelState = newChannelState;
-        footSwitch.reset (footWord);
-        trailState = newTrailState;
-        pendingSamplerate = rate;
-        samplerate = rate;
-        if (values != nullptr)
-            self().deriveTargets (values);
-        self().computeCoefficients();
-    }
-
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override
-    {
-        float raw[PARAM_COUNT];
-        for (int i = 0; i < PARAM_COUNT; ++i)
-            raw[i] = params[i].load (std::memory_order_relaxed);
-        self().deriveTargets (raw);
-        if (presenceTarget != presenceInUse)
-            updatePresence();
-        applyFootSwitchRequest();
-        if (count <= 0)
-            return;
-
-        const bool active = isActiveWord (footSwitch.word());
-        const bool second = channelState == 1;
-        const float* in = second ? in2 : in1;
-        float* out = second ? out2 : out1;
-        float* copy = second ? out1 : out2;
-
-        int i = 0;
-        while (i < count)
-        {
-            if (! processing (active))
-            {
-                // Switched off and faded out: the input passes and nothing moves.
-                out1[i] = in1[i];
-                out2[i] = in2[i];
-                ++i;
-                continue;
-            }
-
-            // A run ends at a sample that is not processed, or after the sample whose fade-out applies a new rate.
-            int n = 0;
-            bool newRate = false;
-            while (i + n < count && n < MAX_RUN && processing (active))
-            {
-                newRate = fadeStep (active);
-                runGains[n++] = fadeGain;
-                if (newRate)
-                    break;
-            }
-
-            self().processRun (in + i, out + i, n);
-            for (int k = 0; k < n; ++k)
-                copy[i + k] = out[i + k] * runGains[k];
-
-            if (newRate)
-            {
-                samplerate = pendingSamplerate;
-                self().computeCoefficients();
-            }
-            i += n;
-        }
-    }
-
     // Only called while no block runs, so the fade state can be set here directly.
     void setSamplerate (float rate) override
     {
@@ -204,28 +130,21 @@ public:
 protected:
     static constexpr int MAX_RUN = 256;
 
-    // Nothing to do for a model without a presence section.
-    void computePresence() {}
-
-    void updatePresence()
+    // What audioInit stores before the model derives its targets: no fade starts and the fade state is kept.
+    void storeInit (float rate, char newChannelState, int footWord, char newTrailState)
     {
-        self().computePresence();
-        presenceInUse = presenceTarget;
+        channelState = newChannelState;
+        footSwitch.reset (footWord);
+        trailState = newTrailState;
+        pendingSamplerate = rate;
+        samplerate = rate;
     }
 
-    float samplerate = 44100.0f;
-    std::atomic<float> params[PARAM_COUNT] {};
-    char channelState = 3;
-    char trailState = 0;
-    bool fadeIn = false;
-    bool fadeOut = false;
-    float pendingSamplerate = 44100.0f;
-    float fadeGain = 1.0f;
-    float presenceTarget = 0.0f; // not smoothed: the presence section follows it at block starts
-    float presenceInUse = 0.0f;
-
-private:
-    Derived& self() { return static_cast<Derived&> (*this); }
+    void readParams (float* raw) const
+    {
+        for (int i = 0; i < PARAM_COUNT; ++i)
+            raw[i] = params[i].load (std::memory_order_relaxed);
+    }
 
     void applyFootSwitchRequest()
     {
@@ -245,6 +164,46 @@ private:
         }
     }
 
+    // One stretch of a block: a sample that is not processed (n 1, processed false), or a run of processed
+    // samples with runGains[0..n-1] holding the fade gain after each sample's fade step. A run ends at a sample
+    // that is not processed, after MAX_RUN samples, or after the sample whose fade-out ends with a new rate to
+    // apply (newRate true); the caller then makes pendingSamplerate current.
+    struct Run
+    {
+        int n;
+        bool processed;
+        bool newRate;
+    };
+
+    bool isActive() const { return isActiveWord (footSwitch.word()); }
+
+    Run nextRun (bool active, int first, int count)
+    {
+        if (! processing (active))
+            return { 1, false, false }; // switched off and faded out: the input passes and nothing moves
+        int n = 0;
+        bool newRate = false;
+        while (first + n < count && n < MAX_RUN && processing (active))
+        {
+            newRate = fadeStep (active);
+            runGains[n++] = fadeGain;
+            if (newRate)
+                break;
+        }
+        return { n, true, newRate };
+    }
+
+    float samplerate = 44100.0f;
+    std::atomic<float> params[PARAM_COUNT] {};
+    char channelState = 3;
+    char trailState = 0;
+    bool fadeIn = false;
+    bool fadeOut = false;
+    float pendingSamplerate = 44100.0f;
+    float fadeGain = 1.0f;
+    float runGains[MAX_RUN];
+
+private:
     bool processing (bool active) const { return active || fadeGain != 0.0f || fadeOut; }
 
     // One sample's fade step; true when the fade-out just ended with a new rate to apply.
@@ -275,5 +234,90 @@ private:
     }
 
     FootSwitch footSwitch;
-    float runGains[MAX_RUN];
+};
+
+// The amplifier-style models: targets derived at each block start, the presence section following its target
+// from one block to the next, and the routing that writes the processed sample to one output and a faded copy to
+// the other.
+//
+// Derived supplies, besides the parameter names:
+//   void deriveTargets (const float* raw);       // every target, presenceTarget included
+//   void computeCoefficients();                  // every coefficient set for the rate in force, calling
+//                                                // updatePresence() for the presence section
+//   void computePresence();                      // the presence section from presenceTarget, if it has one
+//   void processRun (const float* in, float* out, int n);
+//       // n <= MAX_RUN processed samples through the chain, unfaded, output gain included; every smoothed
+//       // value steps once per sample (SmoothedValue::step) with the rebuilds its glide calls for
+template <class Derived, int PARAM_COUNT>
+class AmpSkeleton : public ModelSkeleton<Derived, PARAM_COUNT>
+{
+    using Base = ModelSkeleton<Derived, PARAM_COUNT>;
+
+public:
+    void audioInit (float rate, float* values, char newChannelState, int footWord, char newTrailState) override
+    {
+        this->storeInit (rate, newChannelState, footWord, newTrailState);
+        if (values != nullptr)
+            self().deriveTargets (values);
+        self().computeCoefficients();
+    }
+
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override
+    {
+        float raw[PARAM_COUNT];
+        this->readParams (raw);
+        self().deriveTargets (raw);
+        if (presenceTarget != presenceInUse)
+            updatePresence();
+        this->applyFootSwitchRequest();
+        if (count <= 0)
+            return;
+
+        const bool second = this->channelState == 1;
+        const float* in = second ? in2 : in1;
+        float* out = second ? out2 : out1;
+        float* copy = second ? out1 : out2;
+
+        const bool active = this->isActive();
+        for (int i = 0; i < count;)
+        {
+            const auto run = this->nextRun (active, i, count);
+            if (! run.processed)
+            {
+                out1[i] = in1[i];
+                out2[i] = in2[i];
+            }
+            else
+            {
+                self().processRun (in + i, out + i, run.n);
+                for (int k = 0; k < run.n; ++k)
+                    copy[i + k] = out[i + k] * this->runGains[k];
+                if (run.newRate)
+                {
+                    samplerate = this->pendingSamplerate;
+                    self().computeCoefficients();
+                }
+            }
+            i += run.n;
+        }
+    }
+
+protected:
+    using Base::MAX_RUN;
+    using Base::samplerate;
+
+    // Nothing to do for a model without a presence section.
+    void computePresence() {}
+
+    void updatePresence()
+    {
+        self().computePresence();
+        presenceInUse = presenceTarget;
+    }
+
+    float presenceTarget = 0.0f; // not smoothed: the presence section follows it at block starts
+    float presenceInUse = 0.0f;
+
+private:
+    Derived& self() { return static_cast<Derived&> (*this); }
 };

@@ -112,7 +112,7 @@ void Bassman::computePresence() { computeBassmanPresence (presence, presenceTarg
 
 void Bassman::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     // Both preamp sections follow the glide of one value, so they share a stage.
     Stages::run (
         n, in, drive,

@@ -50,7 +50,7 @@ void BogerShiva::computePresence() { computeSharedPresence (presence, presenceTa
 // The tone stack sits in front of the waveshaper here.
 void BogerShiva::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     Stages::run (
         n, in, drive,
         [this] (double u) {

@@ -55,7 +55,7 @@ void DiezelVH4::computePresence() { computeSharedPresence (presence, presenceTar
 
 void DiezelVH4::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     Stages::run (
         n, in, drive,
         [this] (double u) {

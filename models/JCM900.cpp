@@ -63,7 +63,7 @@ void JCM900::computePresence() { computeSharedPresence (presence, presenceTarget
 
 void JCM900::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     Stages::run (n, in, drive, [this] (double u) {
         preamp.step();
         const double g = preamp.value;

@@ -68,7 +68,7 @@ void JTM45::computePresence() { computeSharedPresence (presence, presenceTarget,
 
 void JTM45::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     Stages::run (
         n, in, drive,
         [this] (double u) {

@@ -96,7 +96,7 @@ void Marshell800::computePresence() { calcPresenceFilterCoeff(); }
 
 void Marshell800::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     Stages::run (
         n, in, drive, [this] (double u) { return static_cast<double> (sectionA.process (static_cast<float> (u))); },
         [this] (double x) { return static_cast<double> (sectionB.process (static_cast<float> (x))); },

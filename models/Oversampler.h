@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // 8x oversampled waveshaper: the stage input is interpolated linearly to eight sub-samples, each is shaped
 // and pushed into a 40-tap windowed-sinc low-pass (15 kHz at the eightfold rate), and the filter output after
@@ -45,8 +46,13 @@ public:
         {
             const float c = in[i];
             const float d = (c - lastSample) * 0.125f;
-            for (int k = 1; k <= SUB_SAMPLES; ++k)
-                ring[--head] = shape (lastSample + static_cast<float> (k) * d);
+            // Shaped into a local array first, so the eight evaluations run side by side.
+            float sub[SUB_SAMPLES];
+            for (int k = 0; k < SUB_SAMPLES; ++k)
+                sub[k] = shape (lastSample + static_cast<float> (k + 1) * d);
+            for (int k = 0; k < SUB_SAMPLES; ++k)
+                ring[head - 1 - k] = sub[k];
+            head -= SUB_SAMPLES;
             lastSample = c;
             heads[i] = head;
         }

@@ -53,7 +53,7 @@ void Soldano::computePresence() { computeSharedPresence (presence, presenceTarge
 
 void Soldano::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     Stages::run (
         n, in, drive,
         [this] (double u) {

@@ -66,7 +66,7 @@ void VoxAC30::computePresence() { computeVoxPresence (presence, presenceTarget, 
 
 void VoxAC30::processRun (const float* in, float* out, int n)
 {
-    float drive[MAX_RUN], shaped[MAX_RUN];
+    float drive[MAX_RUN] {}, shaped[MAX_RUN]; // zeroed only to quiet a false warning of the compiler
     Stages::run (
         n, in, drive,
         [this] (double u) {

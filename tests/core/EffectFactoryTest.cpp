@@ -3,6 +3,7 @@
 #include "BogerShiva.h"
 #include "DiezelVH4.h"
 #include "EQ.h"
+#include "ISP_Decimator.h"
 #include "JCM900.h"
 #include "JTM45.h"
 #include "MarshallSLP.h"
@@ -35,6 +36,7 @@ TEST (EffectFactory, BuildsTheModelOfEachId)
         { 924, typeOf<BogerShiva>() },
         { 925, typeOf<DiezelVH4>() },
         { -1, typeOf<EQ>() },
+        { -2, typeOf<ISP_Decimator>() },
         // Ids without a model of their own get the default amplifier.
         { 909, typeOf<Marshell800>() },
         { 915, typeOf<Marshell800>() },
@@ -64,7 +66,7 @@ TEST (EffectFactory, IdsBelowTheAmplifiersGiveNothing)
 
 TEST (EffectFactory, EveryCallBuildsAFreshIndependentModel)
 {
-    for (int id : { 901, 905, 907, -1 })
+    for (int id : { 901, 905, 907, -1, -2 })
     {
         auto a = createEffectInstance (id);
         auto b = createEffectInstance (id);

@@ -4,17 +4,27 @@
 #include "AllocationCounter.h"
 #include "Bassman.h"
 #include "BogerShiva.h"
+#include "CarvinLeadCH.h"
+#include "DR103.h"
 #include "DiezelVH4.h"
 #include "EffectFactory.h"
+#include "EnglSavage120.h"
+#include "FenderBlackface.h"
 #include "FilterSection.h"
+#include "Friedman100HBE.h"
 #include "JCM900.h"
 #include "JTM45.h"
 #include "MarshallSLP.h"
 #include "Marshell800.h"
+#include "MesaF100CH1.h"
 #include "ModelTestUtils.h"
+#include "OrangeAD30.h"
+#include "RolandJC120.h"
 #include "SignalHelpers.h"
 #include "Soldano.h"
+#include "SuperbDual.h"
 #include "VoxAC30.h"
+#include "Zubra51.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +37,19 @@
 
 namespace
 {
-const int MODEL_IDS[] = { 901, 902, 904, 905, 907, 912, 918, 924, 925, -1 };
+// Every amplifier with a model of its own, the equaliser and the noise gate.
+std::vector<int> modelIds()
+{
+    auto ids = ampIdsWithOwnModel();
+    ids.push_back (-1);
+    ids.push_back (-2);
+    return ids;
+}
 const float RATES[] = { 44100.0f, 48000.0f, 96000.0f };
 
 std::string modelName (const ::testing::TestParamInfo<int>& info)
 {
-    return info.param < 0 ? "EQ" : "Amp" + std::to_string (info.param);
+    return info.param == -1 ? "EQ" : info.param == -2 ? "NoiseGate" : "Amp" + std::to_string (info.param);
 }
 
 std::unique_ptr<IAudioProcessor> makeModel (int id, float rate, float knob)
@@ -107,7 +124,7 @@ TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMove)
     EXPECT_EQ (model->getSamplerate(), 44100.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (AllModels, EveryModel, ::testing::ValuesIn (MODEL_IDS), modelName);
+INSTANTIATE_TEST_SUITE_P (AllModels, EveryModel, ::testing::ValuesIn (modelIds()), modelName);
 
 // ---- tone stacks ---------------------------------------------------------------------------------------
 
@@ -167,6 +184,16 @@ TEST (ToneStacks, StableWithNonZeroLeadingDenominatorOverTheKnobGrid)
         toneStackOf<JCM900> ("JCM900"),
         toneStackOf<BogerShiva> ("BogerShiva"),
         toneStackOf<DiezelVH4> ("DiezelVH4"),
+        toneStackOf<DR103> ("DR103"),
+        toneStackOf<Zubra51> ("Zubra51"),
+        toneStackOf<Friedman100HBE> ("Friedman100HBE"),
+        toneStackOf<RolandJC120> ("RolandJC120"),
+        toneStackOf<EnglSavage120> ("Engl channels"),
+        toneStackOf<FenderBlackface> ("FenderBlackface"),
+        toneStackOf<OrangeAD30> ("OrangeAD30"),
+        toneStackOf<SuperbDual> ("SuperbDual"),
+        toneStackOf<CarvinLeadCH> ("Carvin channels"),
+        toneStackOf<MesaF100CH1> ("Mesa channels"),
     };
     const double grid[] = { 0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0 };
 

@@ -133,7 +133,14 @@ TEST (SmoothedValue, GlidesByOneTenThousandthAndSnapsToTarget)
 }
 
 // Every model built in this step, the equaliser included.
-const int MODEL_IDS[] = { 901, 902, 904, 905, 907, 912, 918, 924, 925, -1 };
+// Every amplifier with a model of its own and the equaliser (an open noise gate passes its input unchanged,
+// which some of these checks tell apart from processing; its own tests cover it).
+std::vector<int> modelIds()
+{
+    auto ids = ampIdsWithOwnModel();
+    ids.push_back (-1);
+    return ids;
+}
 
 class SkeletonTest : public ::testing::TestWithParam<int>
 {
@@ -408,8 +415,10 @@ TEST_P (SkeletonTest, BlockSizeDoesNotChangeTheOutput)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (AllModels, SkeletonTest, ::testing::ValuesIn (MODEL_IDS),
+INSTANTIATE_TEST_SUITE_P (AllModels, SkeletonTest, ::testing::ValuesIn (modelIds()),
                           [] (const ::testing::TestParamInfo<int>& info) {
-                              return info.param < 0 ? "EQ" : "Amp" + std::to_string (info.param);
+                              return info.param == -1   ? "EQ"
+                                     : info.param == -2 ? "NoiseGate"
+                                                        : "Amp" + std::to_string (info.param);
                           });
 } // namespace

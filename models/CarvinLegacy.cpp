@@ -1,0 +1,13 @@
+#include "CarvinLegacy.h"
+
+#include "CarvinLeadCH.h"
+#include "CarvinLegacyCLN.h"
+
+CarvinLegacy::CarvinLegacy()
+{
+    addChannel (std::make_unique<CarvinLegacyCLN>());
+    addChannel (std::make_unique<CarvinLeadCH>());
+    switchToProcessor (0);
+}
+
+float CarvinLegacy::getDefaultParameter (int index) { return index == 0 ? 0.0f : 0.5f; }

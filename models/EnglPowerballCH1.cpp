@@ -1,0 +1,3 @@
+#include "EnglPowerballCH1.h"
+
+template class EnglChannel<EnglPowerballCH1, 3, 1, 0>;

@@ -1,0 +1,3 @@
+#include "EnglSavage120.h"
+
+template class EnglChannel<EnglSavage120, 9, 0, 3>;
