@@ -1,5 +1,7 @@
 #include "EffectFactory.h"
 
+#include "AmpageFlip.h"
+#include "AmpegSVT.h"
 #include "Bassman.h"
 #include "BogerShiva.h"
 #include "CarvinLegacy.h"
@@ -18,11 +20,13 @@
 #include "MatchlessCheiftainReverb.h"
 #include "MesaF100.h"
 #include "OrangeAD30.h"
+#include "Rectifier.h"
 #include "RolandJC120.h"
 #include "Soldano.h"
 #include "SuperbDual.h"
 #include "Tweed5E3.h"
 #include "VoxAC30.h"
+#include "VoxyBass.h"
 #include "Zubra51.h"
 
 namespace
@@ -58,6 +62,10 @@ std::unique_ptr<IAudioProcessor> createOwnAmpModel (int id)
         case 923: return std::make_unique<RolandJC120>();
         case 924: return std::make_unique<BogerShiva>();
         case 925: return std::make_unique<DiezelVH4>();
+        case 926: return std::make_unique<AmpegSVT>();
+        case 931: return std::make_unique<Rectifier>();
+        case 932: return std::make_unique<AmpageFlip>();
+        case 935: return std::make_unique<VoxyBass>();
         default: return nullptr;
     }
 }

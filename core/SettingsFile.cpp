@@ -34,6 +34,10 @@ private:
     bool locked = false;
 };
 
+// File::createDirectory fails when someone else makes the folder between its check and its mkdir;
+// the folder being there is all a save needs.
+bool createFolder (const juce::File& folder) { return folder.createDirectory().wasOk() || folder.isDirectory(); }
+
 // JUCE's own reader and writer of the file, so the format is exactly the framework's; no timer, no lock.
 juce::PropertiesFile::Options diskOptions (juce::PropertiesFile::Options options)
 {
@@ -73,11 +77,13 @@ bool SettingsFile::save()
     const juce::ScopedLock sl (getLock());
     stopTimer();
 
-    if (options.doNotSave || file == juce::File() || file.isDirectory()
-        || ! file.getParentDirectory().createDirectory())
+    if (options.doNotSave || file == juce::File())
         return false;
 
     const FileLock fileLock;
+    if (file.isDirectory() || ! createFolder (file.getParentDirectory()))
+        return false;
+
     juce::PropertiesFile disk (file, diskOptions (options));
 
     // Apply only what changed here since the last read or write; keys other handles wrote stay.

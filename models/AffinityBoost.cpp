@@ -1,5 +1,7 @@
 #include "AffinityBoost.h"
 
+#include "Waveshapers.h"
+
 #include "ModelTables.h"
 #include "Stages.h"
 
@@ -93,7 +95,7 @@ void AffinityBoost::runChain (const float* in, float* out, int n)
     static_assert (STEP, "the fade step follows the chain, so the controls are never held");
     float clipped[MAX_RUN], driven[MAX_RUN], gains[MAX_RUN], shaped[MAX_RUN];
 
-    clipper.process (in, clipped, n, [] (float w) { return w > 6.0f ? 6.0f : (w < -3.0f ? -3.0f : w); });
+    clipper.process (in, clipped, n, Waveshaper::HardClip { -3.0f, 6.0f });
 
     for (int k = 0; k < n; ++k)
     {

@@ -1,10 +1,10 @@
 #include "CarvinLeadCH.h"
 
-#include "HardClip.h"
 #include "PresenceNetwork.h"
 #include "SectionStages.h"
 #include "Stages.h"
 #include "Tapers.h"
+#include "Waveshapers.h"
 
 const char* const CarvinLeadCH::PARAM_NAMES[NUM_PARAMS] = { "Presence", "Master Volume", "Preamp Volume",
                                                             "Bass",     "Middle",        "Treble" };

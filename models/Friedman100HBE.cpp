@@ -67,10 +67,9 @@ void Friedman100HBE::processRun (const float* in, float* out, int n)
     });
 
     // Positive swings saturate toward 0.5629 from a steep start, negative ones toward -0.7938 from a gentle one.
-    const Waveshaper::Rational positive { 26.83f, 0.5629f, 68.48f, 7.818f };
-    const Waveshaper::Rational negative { 2.75f, 0.7938f, 6.908f, 1.425f };
     oversampler.process (drive, shaped, n,
-                         [positive, negative] (float v) { return v < 0.0f ? negative (v) : positive (v); });
+                         Waveshaper::AsymmetricRational {
+                             1.0f, { 26.83f, 0.5629f, 68.48f, 7.818f }, { 2.75f, 0.7938f, 6.908f, 1.425f } });
 
     Stages::run (
         n, shaped, out,

@@ -1,8 +1,8 @@
 #include "MesaF100CH1.h"
 
-#include "HardClip.h"
 #include "SectionStages.h"
 #include "Stages.h"
+#include "Waveshapers.h"
 
 void MesaF100CH1::computeCoefficients()
 {

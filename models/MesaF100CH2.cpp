@@ -1,8 +1,8 @@
 #include "MesaF100CH2.h"
 
-#include "AsymmetricRational.h"
 #include "SectionStages.h"
 #include "Stages.h"
+#include "Waveshapers.h"
 
 void MesaF100CH2::computeCoefficients()
 {

@@ -1,7 +1,7 @@
 #include "OrangeAD30.h"
 
-#include "CubicRationalPow.h"
 #include "Stages.h"
+#include "Waveshapers.h"
 
 #include "Tapers.h"
 

@@ -3,14 +3,13 @@
 // Helpers for the delay and reverb tests: both run in place on the two output channels of the chain.
 
 #include "AllocationCounter.h"
+#include "EffectTestUtils.h"
 #include "IAudioProcessor.h"
 #include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -77,29 +76,17 @@ inline void expectFiniteAndNormalThroughLoudAndSilence (IAudioProcessor& stage, 
     }
 }
 
-// Allocations made inside audioProcess over many 128-sample blocks at 48 kHz while every knob moves (also to
-// values outside 0..1), the foot switch toggles and, once, a new sample rate waits for the end of a fade-out.
+// Allocations made inside audioProcess while every knob moves, the foot switch toggles and a new sample rate
+// waits for the end of a fade-out (see EffectTest::allocationsWhileKnobsMove), stereo in place on plucks.
 inline long allocationsWhileProcessing (IAudioProcessor& stage)
 {
-    Stereo signal = plucks (48000.0, 128 * 3000, 21);
-    std::mt19937 random (9);
-    std::uniform_real_distribution<float> knob (-0.25f, 1.25f);
-    long allocations = 0;
-    for (int block = 0; block < 3000; ++block)
-    {
-        for (int i = 0; i < stage.getParamNum(); ++i)
-            stage.setParameter (i, knob (random));
-        if (block % 400 == 100)
-            stage.setSwitchFootState (block % 800 == 100 ? IAudioProcessor::FOOT_SWITCH_OFF : 0);
-        if (block == 1500)
-            stage.setSamplerate (96000.0f); // prepares off the audio thread; applied inside a block
-        float* l = signal.left.data() + block * 128;
-        float* r = signal.right.data() + block * 128;
-        AllocationCounter counter;
-        stage.audioProcess (l, r, l, r, 128);
-        allocations += counter.count();
-    }
-    return allocations;
+    constexpr int block = EffectTest::KNOB_BLOCK_SIZE;
+    Stereo signal = plucks (48000.0, block * EffectTest::KNOB_BLOCKS, 21);
+    return EffectTest::allocationsWhileKnobsMove (stage, [&] (int b) {
+        float* l = signal.left.data() + b * block;
+        float* r = signal.right.data() + b * block;
+        stage.audioProcess (l, r, l, r, block);
+    });
 }
 
 // The outputs a channel state gives, from what the stage makes of both channels (processed) and its input.

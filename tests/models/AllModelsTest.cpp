@@ -2,6 +2,8 @@
 // never gives NaN, Inf or a denormal, processing allocates nothing, and every tone stack is stable.
 
 #include "AllocationCounter.h"
+#include "AmpageFlip.h"
+#include "AmpegSVT.h"
 #include "Bassman.h"
 #include "BogerShiva.h"
 #include "CarvinLeadCH.h"
@@ -19,11 +21,13 @@
 #include "MesaF100CH1.h"
 #include "ModelTestUtils.h"
 #include "OrangeAD30.h"
+#include "Rectifier.h"
 #include "RolandJC120.h"
 #include "SignalHelpers.h"
 #include "Soldano.h"
 #include "SuperbDual.h"
 #include "VoxAC30.h"
+#include "VoxyBass.h"
 #include "Zubra51.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +198,10 @@ TEST (ToneStacks, StableWithNonZeroLeadingDenominatorOverTheKnobGrid)
         toneStackOf<SuperbDual> ("SuperbDual"),
         toneStackOf<CarvinLeadCH> ("Carvin channels"),
         toneStackOf<MesaF100CH1> ("Mesa channels"),
+        toneStackOf<AmpegSVT> ("AmpegSVT"),
+        toneStackOf<AmpageFlip> ("AmpageFlip"),
+        toneStackOf<VoxyBass> ("VoxyBass", 0.001),
+        toneStackOf<Rectifier> ("Rectifier"),
     };
     const double grid[] = { 0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0 };
 

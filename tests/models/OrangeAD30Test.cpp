@@ -2,7 +2,7 @@
 // is the single-precision power function's, the tone stack and twice its output times the master.
 
 #include "OrangeAD30.h"
-#include "CubicRationalPow.h"
+#include "Waveshapers.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -118,6 +119,41 @@ TEST_F (AppConfigTest, ThreadsSavingAtOnceLoseNothing)
         for (int round = 1; round <= rounds; ++round)
             EXPECT_TRUE (settings->containsKey ("round" + juce::String (t) + "_" + juce::String (round)))
                 << t << " " << round;
+    }
+}
+
+// The first saves of a run race to make the settings folder; none of them may be refused for it.
+TEST_F (AppConfigTest, FirstSavesIntoAMissingFolderAllSucceed)
+{
+    constexpr int threads = 8;
+    constexpr int attempts = 20;
+    const auto folder = settingsFile().getParentDirectory();
+
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        ASSERT_TRUE (folder.deleteRecursively());
+        std::atomic<int> ready { 0 };
+        std::atomic<int> saved { 0 };
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back ([&, t] {
+                auto properties = AppConfig::getApplicationProperties();
+                auto* settings = properties->getUserSettings();
+                settings->setValue ("first" + juce::String (t), attempt);
+                ++ready;
+                while (ready.load() < threads)
+                    std::this_thread::yield();
+                if (settings->save())
+                    ++saved;
+            });
+        for (auto& worker : workers)
+            worker.join();
+        ASSERT_EQ (saved.load(), threads) << "attempt " << attempt;
+
+        auto properties = AppConfig::getApplicationProperties();
+        for (int t = 0; t < threads; ++t)
+            ASSERT_EQ (properties->getUserSettings()->getValue ("first" + juce::String (t)), juce::String (attempt))
+                << "attempt " << attempt << " thread " << t;
     }
 }
 
