@@ -1,60 +1,103 @@
 #include "EffectFactory.h"
+#include "AmpageFlip.h"
+#include "AmpegSVT.h"
 #include "Bassman.h"
 #include "BogerShiva.h"
+#include "CarvinLegacy.h"
+#include "DR103.h"
 #include "DiezelVH4.h"
 #include "EQ.h"
+#include "EnglPowerball.h"
+#include "EnglSavage120.h"
+#include "FenderBlackface.h"
+#include "Friedman100HBE.h"
 #include "ISP_Decimator.h"
 #include "JCM900.h"
 #include "JTM45.h"
 #include "MarshallSLP.h"
 #include "Marshell800.h"
+#include "MatchlessCheiftainReverb.h"
+#include "MesaF100.h"
+#include "MultiChannelProcessor.h"
+#include "OrangeAD30.h"
+#include "Rectifier.h"
+#include "RolandJC120.h"
 #include "Soldano.h"
+#include "SuperbDual.h"
+#include "Tweed5E3.h"
 #include "VoxAC30.h"
+#include "VoxyBass.h"
+#include "Zubra51.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <typeinfo>
 
 namespace
 {
-template <class T>
-const std::type_info* typeOf()
+struct Expected
 {
-    return &typeid (T);
+    int id;
+    const std::type_info* type;
+    int parameters;
+};
+
+template <class T>
+Expected modelOf (int id, int parameters)
+{
+    return { id, &typeid (T), parameters };
 }
 
 TEST (EffectFactory, BuildsTheModelOfEachId)
 {
-    const std::pair<int, const std::type_info*> cases[] = {
-        { 901, typeOf<Marshell800>() },
-        { 902, typeOf<VoxAC30>() },
-        { 904, typeOf<JTM45>() },
-        { 905, typeOf<Bassman>() },
-        { 907, typeOf<Soldano>() },
-        { 912, typeOf<MarshallSLP>() },
-        { 918, typeOf<JCM900>() },
-        { 924, typeOf<BogerShiva>() },
-        { 925, typeOf<DiezelVH4>() },
-        { -1, typeOf<EQ>() },
-        { -2, typeOf<ISP_Decimator>() },
-        // Ids without a model of their own get the default amplifier.
-        { 909, typeOf<Marshell800>() },
-        { 915, typeOf<Marshell800>() },
-        { 921, typeOf<Marshell800>() },
-        { 927, typeOf<Marshell800>() },
-        { 928, typeOf<Marshell800>() },
-        { 929, typeOf<Marshell800>() },
-        { 930, typeOf<Marshell800>() },
-        { 933, typeOf<Marshell800>() },
-        { 934, typeOf<Marshell800>() },
-        { 936, typeOf<Marshell800>() },
-        { 1000, typeOf<Marshell800>() },
+    const Expected cases[] = {
+        modelOf<Marshell800> (901, 6),   modelOf<VoxAC30> (902, 5),         modelOf<Tweed5E3> (903, 3),
+        modelOf<JTM45> (904, 6),         modelOf<Bassman> (905, 6),         modelOf<MatchlessCheiftainReverb> (906, 6),
+        modelOf<Soldano> (907, 6),       modelOf<FenderBlackface> (908, 5), modelOf<OrangeAD30> (910, 5),
+        modelOf<DR103> (911, 6),         modelOf<MarshallSLP> (912, 6),     modelOf<Zubra51> (913, 6),
+        modelOf<CarvinLegacy> (914, 11), modelOf<Friedman100HBE> (916, 6),  modelOf<SuperbDual> (917, 4),
+        modelOf<JCM900> (918, 6),        modelOf<MesaF100> (919, 10),       modelOf<EnglSavage120> (920, 6),
+        modelOf<EnglPowerball> (922, 6), modelOf<RolandJC120> (923, 5),     modelOf<BogerShiva> (924, 5),
+        modelOf<DiezelVH4> (925, 6),     modelOf<AmpegSVT> (926, 6),        modelOf<Rectifier> (931, 6),
+        modelOf<AmpageFlip> (932, 3),    modelOf<VoxyBass> (935, 3),        modelOf<EQ> (-1, 6),
+        modelOf<ISP_Decimator> (-2, 6),
     };
-    for (const auto& [id, type] : cases)
+    for (const auto& c : cases)
     {
+        auto model = createEffectInstance (c.id);
+        ASSERT_NE (model, nullptr) << c.id;
+        EXPECT_EQ (typeid (*model), *c.type) << c.id;
+        EXPECT_EQ (model->getParamNum(), c.parameters) << c.id;
+    }
+
+    // Every id from 901 up without a model of its own gets the default amplifier.
+    for (int id = 901; id <= 1000; ++id)
+    {
+        const bool own =
+            std::any_of (std::begin (cases), std::end (cases), [id] (const Expected& c) { return c.id == id; });
+        if (own)
+            continue;
         auto model = createEffectInstance (id);
         ASSERT_NE (model, nullptr) << id;
-        EXPECT_EQ (typeid (*model), *type) << id;
+        EXPECT_EQ (typeid (*model), typeid (Marshell800)) << id;
+    }
+    EXPECT_EQ (ampIdsWithOwnModel().size(), 26u);
+}
+
+TEST (EffectFactory, MultiChannelModelsStartOnTheirFirstChannel)
+{
+    const std::pair<int, int> cases[] = { { 914, 2 }, { 919, 2 }, { 922, 3 } };
+    for (const auto& [id, channels] : cases)
+    {
+        auto model = createEffectInstance (id);
+        auto* container = dynamic_cast<MultiChannelProcessor*> (model.get());
+        ASSERT_NE (container, nullptr) << id;
+        EXPECT_TRUE (model->hasMultiProcessor()) << id;
+        EXPECT_EQ (model->getNumProcessors(), channels) << id;
+        EXPECT_EQ (container->getCurrentIndex(), 0) << id;
+        EXPECT_EQ (container->getCurrentChannel(), container->getChannel (0)) << id;
     }
 }
 

@@ -100,7 +100,7 @@ TEST_P (EveryModel, LoudInputForAMinuteStaysFiniteAndNormal)
         }
 }
 
-TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMove)
+TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMoveAndChannelsSwitch)
 {
     if (! allocationCountingAvailable())
         GTEST_SKIP() << "allocations are not counted in a sanitizer build";
@@ -119,6 +119,8 @@ TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMove)
             model->setSwitchFootState (block % 1000 == 100 ? IAudioProcessor::FOOT_SWITCH_OFF : 0);
         if (block == 2000)
             model->setSamplerate (44100.0f); // applied inside a block, at the end of its fade-out
+        if (block % 300 == 7)
+            model->switchToProcessor ((block / 300) % 3); // a multi-channel model changes channel
         float* l = left.data() + block * 128;
         float* r = right.data() + block * 128;
         model->audioProcess (l, l, l, l, 128);
@@ -129,6 +131,37 @@ TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMove)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllModels, EveryModel, ::testing::ValuesIn (modelIds()), modelName);
+
+// At their default knobs no two amplifier ids sound alike: each gives its own gains at a handful of frequencies,
+// so no id silently builds another id's model.
+TEST (EveryAmplifier, DefaultSoundDiffersFromEveryOtherAmplifier)
+{
+    const double freqs[] = { 80.0, 250.0, 800.0, 2500.0, 7000.0 };
+    std::vector<std::pair<int, std::vector<double>>> responses;
+    for (int id : ampIdsWithOwnModel())
+    {
+        auto model = createEffectInstance (id);
+        std::vector<float> defaults;
+        for (int i = 0; i < model->getParamNum(); ++i)
+            defaults.push_back (model->getDefaultParameter (i));
+        ModelTest::initModel (*model, 44100.0f, defaults);
+        std::vector<double> gains;
+        for (double f : freqs)
+            gains.push_back (ModelTest::measureGain (*model, f, 44100.0, 0.01f, 10000));
+        responses.emplace_back (id, gains);
+    }
+    for (size_t a = 0; a < responses.size(); ++a)
+        for (size_t b = a + 1; b < responses.size(); ++b)
+        {
+            double largest = 0.0;
+            for (size_t k = 0; k < std::size (freqs); ++k)
+            {
+                const double x = responses[a].second[k], y = responses[b].second[k];
+                largest = std::max (largest, std::fabs (x - y) / std::max ({ x, y, 1.0e-9 }));
+            }
+            EXPECT_GT (largest, 0.02) << responses[a].first << " and " << responses[b].first << " sound alike";
+        }
+}
 
 // ---- tone stacks ---------------------------------------------------------------------------------------
 
