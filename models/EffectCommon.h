@@ -2,9 +2,11 @@
 
 #include "AmpSkeleton.h"
 #include "IAudioProcessor.h"
+#include "Lanes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 // What the tape delay and the plate reverb share: values that glide toward their targets in about 0.1 s, the
@@ -31,17 +33,10 @@ inline float unitRange (float v) { return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0
 // Tails decay geometrically; below -300 dB they are cut to 0 before they become denormals.
 constexpr float TINY = 1.0e-15f;
 inline float flushTiny (float v) { return (v < TINY && v > -TINY) ? 0.0f : v; }
-
-// n copies of v, four at a time: a plain loop of stores is not vectorised at -O2.
-inline void fillSamples (float* out, int n, float v)
+inline Lanes::Float4 flushTiny (Lanes::Float4 v)
 {
-    using Float4 = float __attribute__ ((vector_size (16)));
-    const Float4 v4 = { v, v, v, v };
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        std::memcpy (out + i, &v4, sizeof v4);
-    for (; i < n; ++i)
-        out[i] = v;
+    const Lanes::Float4 tiny = Lanes::broadcast (TINY);
+    return ((v < tiny) & (v > -tiny)) ? Lanes::Float4 {} : v;
 }
 } // namespace EffectCommon
 
@@ -63,6 +58,13 @@ struct GlidingValue
         if (distance < SNAP && distance > -SNAP)
             value = target;
         step = (target - value) * c;
+        // A step below half a unit in the last place leaves the value where it is: the glide has stalled short
+        // of its target for good, so it is put there.
+        if (value + step == value)
+        {
+            value = target;
+            step = 0.0f;
+        }
     }
 
     inline void advance()
@@ -79,7 +81,7 @@ struct GlidingValue
     {
         if (step == 0.0f)
         {
-            EffectCommon::fillSamples (out, n, value);
+            Lanes::fill (out, n, value);
             return;
         }
         GlidingValue v = *this;
@@ -141,7 +143,7 @@ public:
         if (! state.fadeIn && ! state.fadeOut)
         {
             std::fill (outputs, outputs + n, active ? Output::processed : Output::dry);
-            EffectCommon::fillSamples (gains, n, state.gain);
+            Lanes::fill (gains, n, state.gain);
             return n;
         }
         State s = state;
@@ -156,24 +158,37 @@ public:
         return i;
     }
 
-    // The pair a sample puts out, by what run() said for it and its gain.
-    static inline void select (Output output, float gain, float processedL, float processedR, float dryL, float dryR,
-                               float& outL, float& outR)
+    // What n samples put out, in place in the processed pairs, by what run() said for each and its gain.
+    static void select (const Output* outputs, const float* gains, float* left, float* right, const float* dryL,
+                        const float* dryR, int n)
     {
-        switch (output)
+        // Usually every sample of a run is processed: then all it takes is the gain.
+        if (std::all_of (outputs, outputs + n, [] (Output o) { return o == Output::processed; }))
         {
-            case Output::processed:
-                outL = processedL * gain;
-                outR = processedR * gain;
-                break;
-            case Output::dry:
-                outL = dryL;
-                outR = dryR;
-                break;
-            default:
-                outL = 0.0f;
-                outR = 0.0f;
-                break;
+            Lanes::forLanes (n, true, [&] (auto lanes, int k) {
+                const auto g = Lanes::load (gains + k, lanes);
+                Lanes::store (left + k, Lanes::load (left + k, lanes) * g);
+                Lanes::store (right + k, Lanes::load (right + k, lanes) * g);
+            });
+            return;
+        }
+        for (int k = 0; k < n; ++k)
+        {
+            switch (outputs[k])
+            {
+                case Output::processed:
+                    left[k] *= gains[k];
+                    right[k] *= gains[k];
+                    break;
+                case Output::dry:
+                    left[k] = dryL[k];
+                    right[k] = dryR[k];
+                    break;
+                default:
+                    left[k] = 0.0f;
+                    right[k] = 0.0f;
+                    break;
+            }
         }
     }
 
@@ -216,11 +231,11 @@ private:
     State state;
 };
 
-// n samples from one buffer to another; in place there is nothing to do.
+// n samples from one buffer to another (they may overlap); in place there is nothing to do.
 inline void copySamples (const float* from, float* to, int n)
 {
-    if (from != to)
-        std::copy (from, from + n, to);
+    if (from != to && n > 0)
+        std::memmove (to, from, sizeof (float) * static_cast<size_t> (n));
 }
 
 // Channel state of the delay and the reverb: 3 both channels, 2 the first only (the second passes), 1 the second

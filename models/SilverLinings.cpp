@@ -1,5 +1,7 @@
 #include "SilverLinings.h"
 
+#include "Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,6 +10,9 @@
 
 namespace
 {
+using namespace Lanes;
+using EffectCommon::flushTiny;
+
 constexpr int RING = SilverLinings::RING_SIZE;
 
 // trunc (c * fs) in double precision, limited to the ring.
@@ -27,22 +32,32 @@ int tankLength (float fs, double c, float s)
 // A tap as it is used: 0 reads as 1, and nothing reaches further back than the ring holds.
 int usableTap (int t) { return std::clamp (t, 1, RING); }
 
-// (i mod RING) for i in (-RING, 2 RING).
-inline int wrap (int i) { return i < 0 ? i + RING : (i >= RING ? i - RING : i); }
+// (i mod size) for i in (-size, 2 size).
+inline int wrap (int i, int size) { return i < 0 ? i + size : (i >= size ? i - size : i); }
 
-// n values of the ring from index start (in (-RING, 2 RING)) on, wrapping at its end.
-void readSpan (const float* ring, int start, int n, float* out)
+// n values of a ring of the given size from index start (in (-size, 2 size)) on, wrapping at its end.
+void readSpan (const float* ring, int size, int start, int n, float* out)
 {
-    start = wrap (start);
-    const int first = std::min (n, RING - start);
+    start = wrap (start, size);
+    const int first = std::min (n, size - start);
     std::copy (ring + start, ring + start + first, out);
     std::copy (ring, ring + (n - first), out + first);
 }
 
-// n values into the ring from index start (in [0, RING)) on, wrapping at its end.
-void writeSpan (float* ring, int start, const float* in, int n)
+// The same values where they lie when they do not wrap; copied into scratch when they do.
+const float* viewSpan (const float* ring, int size, int start, int n, float* scratch)
 {
-    const int first = std::min (n, RING - start);
+    start = wrap (start, size);
+    if (start + n <= size)
+        return ring + start;
+    readSpan (ring, size, start, n, scratch);
+    return scratch;
+}
+
+// n values into a ring of the given size from index start (in [0, size)) on, wrapping at its end.
+void writeSpan (float* ring, int size, int start, const float* in, int n)
+{
+    const int first = std::min (n, size - start);
     std::copy (in, in + first, ring + start);
     std::copy (in + first, in + n, ring);
 }
@@ -51,46 +66,6 @@ inline int advance (int i, int length) { return i + 1 >= length ? 0 : i + 1; }
 
 inline float clampf (float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Pairs of double lanes pass between these inline helpers only, never across a call the ABI governs.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-// Most of the network has no dependency from one sample of a run to the next, so it is worked four samples at
-// a time: the same operations in the same order on each lane, so the results are those of one sample at a time.
-// A body is written once for both widths; it is called with a float or a Float4 telling which.
-using Float4 = float __attribute__ ((vector_size (16)));
-using Double4 = double __attribute__ ((vector_size (32)));
-
-inline float load (const float* p, float) { return *p; }
-inline Float4 load (const float* p, Float4)
-{
-    Float4 v;
-    std::memcpy (&v, p, sizeof v);
-    return v;
-}
-inline void store (float* p, float v) { *p = v; }
-inline void store (float* p, Float4 v) { std::memcpy (p, &v, sizeof v); }
-inline double wide (float v) { return v; }
-inline Double4 wide (Float4 v) { return __builtin_convertvector(v, Double4); }
-inline float narrow (double v) { return static_cast<float> (v); }
-inline Float4 narrow (Double4 v) { return __builtin_convertvector(v, Float4); }
-inline float flush (float v) { return EffectCommon::flushTiny (v); }
-inline Float4 flush (Float4 v)
-{
-    const Float4 tiny = { EffectCommon::TINY, EffectCommon::TINY, EffectCommon::TINY, EffectCommon::TINY };
-    return ((v < tiny) & (v > -tiny)) ? Float4 {} : v;
-}
-
-// body (lanes, j) for j = 0, 4, 8, .. while four samples remain (only when lanesOk), then one at a time.
-template <typename Body>
-inline void forLanes (int n, bool lanesOk, Body&& body)
-{
-    int j = 0;
-    if (lanesOk)
-        for (; j + 4 <= n; j += 4)
-            body (Float4 {}, j);
-    for (; j < n; ++j)
-        body (0.0f, j);
-}
 } // namespace
 
 // ---- elements ------------------------------------------------------------------------------------------
@@ -105,7 +80,7 @@ void SilverLinings::Diffuser::run (float* x, int n)
         forLanes (count, true, [&] (auto lanes, int j) {
             const auto in = load (x + i + j, lanes);
             const auto y = load (ring + k + j, lanes) - g * in;
-            store (ring + k + j, flush (in + g * y));
+            store (ring + k + j, flushTiny (in + g * y));
             store (x + i + j, y);
         });
         i += count;
@@ -119,53 +94,59 @@ void SilverLinings::Diffuser::run (float* x, int n)
 void SilverLinings::TankAllpass::run (const float* x, const float* gains, float* y, int n)
 {
     runStart = write;
-    int w = advance (write, RING);
-    int r = wrap (w - mainTap);
+    int w = advance (write, size);
+    int r = wrap (w - mainTap, size);
     for (int i = 0; i < n;)
     {
-        const int count = std::min ({ n - i, RING - w, RING - r });
+        const int count = std::min ({ n - i, size - w, size - r });
         // Four lanes read what the sample before them wrote only when the tap is shorter than four.
         forLanes (count, mainTap >= 4, [&] (auto lanes, int j) {
             const auto in = load (x + i + j, lanes);
             const auto g = load (gains + i + j, lanes);
             const auto out = load (ring + r + j, lanes) - g * in;
-            store (ring + w + j, flush (in + g * out));
+            store (ring + w + j, flushTiny (in + g * out));
             store (y + i + j, out);
         });
         i += count;
-        w = w + count >= RING ? 0 : w + count;
-        r = r + count >= RING ? 0 : r + count;
+        w = w + count >= size ? 0 : w + count;
+        r = r + count >= size ? 0 : r + count;
     }
-    write = (runStart + n) % RING;
+    write = (runStart + n) % size;
 }
 
-void SilverLinings::TankAllpass::readTap (int t, int n, float* out) const { readSpan (ring, runStart + 1 - t, n, out); }
+const float* SilverLinings::TankAllpass::tapValues (int t, int n, float* scratch) const
+{
+    return viewSpan (ring, size, runStart + 1 - t, n, scratch);
+}
 
 void SilverLinings::TankDelay::run (const float* x, float* y, int n)
 {
     // Written first, then read: the tap reaches the run's own samples when it is shorter than the run.
     writeRun (x, n);
-    readSpan (ring, runStart + 1 - mainTap, n, y);
+    readSpan (ring, size, runStart + 1 - mainTap, n, y);
 }
 
-void SilverLinings::TankDelay::readRun (float* y, int n) const { readSpan (ring, write + 1 - mainTap, n, y); }
+void SilverLinings::TankDelay::readRun (float* y, int n) const { readSpan (ring, size, write + 1 - mainTap, n, y); }
 
 void SilverLinings::TankDelay::writeRun (const float* x, int n)
 {
     runStart = write;
-    writeSpan (ring, write, x, n);
-    write = (write + n) % RING;
+    writeSpan (ring, size, write, x, n);
+    write = (write + n) % size;
 }
 
-void SilverLinings::TankDelay::readTap (int t, int n, float* out) const { readSpan (ring, runStart + 1 - t, n, out); }
+const float* SilverLinings::TankDelay::tapValues (int t, int n, float* scratch) const
+{
+    return viewSpan (ring, size, runStart + 1 - t, n, scratch);
+}
 
 void SilverLinings::Predelay::run (const float* l, const float* r, float* y, int n)
 {
     float in[RUN];
     forLanes (n, true, [&] (auto lanes, int j) { store (in + j, (load (l + j, lanes) + load (r + j, lanes)) * 0.5f); });
-    writeSpan (ring, write, in, n);
-    readSpan (ring, write + 1 - length, n, y);
-    write = (write + n) % RING;
+    writeSpan (ring, size, write, in, n);
+    readSpan (ring, size, write + 1 - length, n, y);
+    write = (write + n) % size;
 }
 
 void SilverLinings::EarlyLine::run (const float* in, const float* l, const float* r, double a, double b, float* sum,
@@ -203,7 +184,7 @@ void SilverLinings::EarlyLine::run (const float* in, const float* l, const float
     }
     write = w;
     for (int& p : readers)
-        p = (p + n) % len;
+        p = p + n >= len ? p + n - len : p + n; // n is at most the length
 }
 
 void SilverLinings::Filter::clear (float rate)
@@ -242,14 +223,26 @@ SilverLinings::Filter::Coefficients SilverLinings::Filter::coefficientsFor (floa
 
 namespace
 {
-// One biquad in locals, so the two channels' recursions stay in registers.
-struct BiquadState
+// The left and right filters of one kind share their coefficients: one vector holds both channels (lanes 0
+// and 1), so their recursions run side by side in registers.
+struct BiquadPair
 {
-    float x1, x2, y1, y2;
+    Float4 b0, b1, b2, a1, a2;
+    Float4 x1, x2, y1, y2;
 
-    inline float process (float x, float b0, float b1, float b2, float a1, float a2)
+    template <typename Coefficients>
+    void setCoefficients (const Coefficients& c)
     {
-        const float y = EffectCommon::flushTiny (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2);
+        b0 = Float4 { c.b0, c.b0, c.b0, c.b0 };
+        b1 = Float4 { c.b1, c.b1, c.b1, c.b1 };
+        b2 = Float4 { c.b2, c.b2, c.b2, c.b2 };
+        a1 = Float4 { c.a1, c.a1, c.a1, c.a1 };
+        a2 = Float4 { c.a2, c.a2, c.a2, c.a2 };
+    }
+
+    inline Float4 process (Float4 x)
+    {
+        const Float4 y = flushTiny (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2);
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -261,42 +254,49 @@ struct BiquadState
 
 void SilverLinings::runFilters (float* left, float* right, const float* lowHz, const float* highHz, int n)
 {
-    // Both channels' filters share their frequencies and so their coefficients.
     float lowFrequency = lowCutLeft.frequency, highFrequency = highCutLeft.frequency;
     Filter::Coefficients lc = lowCutLeft.c, hc = highCutLeft.c;
-    BiquadState lowL { lowCutLeft.x1, lowCutLeft.x2, lowCutLeft.y1, lowCutLeft.y2 };
-    BiquadState lowR { lowCutRight.x1, lowCutRight.x2, lowCutRight.y1, lowCutRight.y2 };
-    BiquadState highL { highCutLeft.x1, highCutLeft.x2, highCutLeft.y1, highCutLeft.y2 };
-    BiquadState highR { highCutRight.x1, highCutRight.x2, highCutRight.y1, highCutRight.y2 };
+    BiquadPair low, high;
+    low.setCoefficients (lc);
+    high.setCoefficients (hc);
+    low.x1 = Float4 { lowCutLeft.x1, lowCutRight.x1, 0.0f, 0.0f };
+    low.x2 = Float4 { lowCutLeft.x2, lowCutRight.x2, 0.0f, 0.0f };
+    low.y1 = Float4 { lowCutLeft.y1, lowCutRight.y1, 0.0f, 0.0f };
+    low.y2 = Float4 { lowCutLeft.y2, lowCutRight.y2, 0.0f, 0.0f };
+    high.x1 = Float4 { highCutLeft.x1, highCutRight.x1, 0.0f, 0.0f };
+    high.x2 = Float4 { highCutLeft.x2, highCutRight.x2, 0.0f, 0.0f };
+    high.y1 = Float4 { highCutLeft.y1, highCutRight.y1, 0.0f, 0.0f };
+    high.y2 = Float4 { highCutLeft.y2, highCutRight.y2, 0.0f, 0.0f };
     for (int i = 0; i < n; ++i)
     {
         if (lowHz[i] != lowFrequency)
         {
             lowFrequency = lowHz[i];
             lc = lowCutLeft.coefficientsFor (lowFrequency);
+            low.setCoefficients (lc);
         }
         if (highHz[i] != highFrequency)
         {
             highFrequency = highHz[i];
             hc = highCutLeft.coefficientsFor (highFrequency);
+            high.setCoefficients (hc);
         }
-        left[i] = highL.process (lowL.process (left[i], lc.b0, lc.b1, lc.b2, lc.a1, lc.a2), hc.b0, hc.b1, hc.b2, hc.a1,
-                                 hc.a2);
-        right[i] = highR.process (lowR.process (right[i], lc.b0, lc.b1, lc.b2, lc.a1, lc.a2), hc.b0, hc.b1, hc.b2,
-                                  hc.a1, hc.a2);
+        const Float4 y = high.process (low.process (Float4 { left[i], right[i], 0.0f, 0.0f }));
+        left[i] = y[0];
+        right[i] = y[1];
     }
-    auto keep = [] (Filter& f, const BiquadState& st, const Filter::Coefficients& coefficients, float frequency) {
-        f.x1 = st.x1;
-        f.x2 = st.x2;
-        f.y1 = st.y1;
-        f.y2 = st.y2;
-        f.c = coefficients;
+    auto keep = [] (Filter& f, const BiquadPair& p, int lane, const Filter::Coefficients& c, float frequency) {
+        f.x1 = p.x1[lane];
+        f.x2 = p.x2[lane];
+        f.y1 = p.y1[lane];
+        f.y2 = p.y2[lane];
+        f.c = c;
         f.frequency = frequency;
     };
-    keep (lowCutLeft, lowL, lc, lowFrequency);
-    keep (lowCutRight, lowR, lc, lowFrequency);
-    keep (highCutLeft, highL, hc, highFrequency);
-    keep (highCutRight, highR, hc, highFrequency);
+    keep (lowCutLeft, low, 0, lc, lowFrequency);
+    keep (lowCutRight, low, 1, lc, lowFrequency);
+    keep (highCutLeft, high, 0, hc, highFrequency);
+    keep (highCutRight, high, 1, hc, highFrequency);
 }
 
 // ---- the model -----------------------------------------------------------------------------------------
@@ -333,8 +333,6 @@ void SilverLinings::reset()
     crossToRight = 0.0f;
     crossToLeft = 0.0f;
 
-    predelayLine.write = 0;
-    std::fill (predelayLine.ring, predelayLine.ring + RING, 0.0f);
     updatePredelay();
 
     for (auto* f : { &lowCutLeft, &lowCutRight })
@@ -360,19 +358,30 @@ void SilverLinings::reset()
         std::fill (d.ring, d.ring + d.length, 0.0f);
     }
 
+    leftAllpass1.mainTap = usableTap (tankLength (fs, 0.02, size.value));
+    rightAllpass1.mainTap = usableTap (tankLength (fs, 0.03, size.value));
+    setTankTaps();
+
+    // Nothing in the predelay or the tank reads further back than its longest tap: wrapped just beyond that
+    // (and a run), those rings give what rings of 96000 give, and keep the network small enough for the cache.
+    const int farthest =
+        std::max ({ longestTankTap, predelayLine.length, leftAllpass1.mainTap, rightAllpass1.mainTap });
+    ringSpan = std::min (RING, farthest + RUN + 1);
+    predelayLine.write = 0;
+    predelayLine.size = ringSpan;
+    std::fill (predelayLine.ring, predelayLine.ring + ringSpan, 0.0f);
     for (auto* a : { &leftAllpass1, &leftAllpass2, &rightAllpass1, &rightAllpass2 })
     {
         a->write = 0;
-        std::fill (a->ring, a->ring + RING, 0.0f);
+        a->size = ringSpan;
+        std::fill (a->ring, a->ring + ringSpan, 0.0f);
     }
     for (auto* d : { &leftDelay1, &leftDelay2, &rightDelay1, &rightDelay2 })
     {
         d->write = 0;
-        std::fill (d->ring, d->ring + RING, 0.0f);
+        d->size = ringSpan;
+        std::fill (d->ring, d->ring + ringSpan, 0.0f);
     }
-    leftAllpass1.mainTap = usableTap (tankLength (fs, 0.02, size.value));
-    rightAllpass1.mainTap = usableTap (tankLength (fs, 0.03, size.value));
-    setTankTaps();
 
     struct EarlySetting
     {
@@ -400,8 +409,8 @@ void SilverLinings::reset()
     // A run reads the second delays' outputs before it writes its own inputs, reads the output taps after the
     // whole run, and reads each early line without wrapping: it must be shorter than the second delays, leave
     // the tapped values unwritten and stay within the early lines' second copies.
-    longestRun = std::max (1, std::min ({ RUN, leftDelay2.mainTap - 1, rightDelay2.mainTap - 1, RING - longestTankTap,
-                                          earlyLeft.length, earlyRight.length }));
+    longestRun = std::max (1, std::min ({ RUN, leftDelay2.mainTap - 1, rightDelay2.mainTap - 1,
+                                          ringSpan - longestTankTap, earlyLeft.length, earlyRight.length }));
 }
 
 void SilverLinings::updatePredelay()
@@ -417,6 +426,9 @@ void SilverLinings::setTankTaps()
     const float s = size.value;
     auto t = [fs, s] (double c) { return tankLength (fs, c, s); };
 
+    leftAllpass2.tapCount = rightAllpass2.tapCount = 2;
+    leftDelay1.tapCount = rightDelay1.tapCount = 3;
+    leftDelay2.tapCount = rightDelay2.tapCount = 2;
     leftAllpass2.mainTap = t (0.06);
     leftAllpass2.taps[0] = leftAllpass2.mainTap - t (0.006);
     leftAllpass2.taps[1] = leftAllpass2.mainTap - t (0.041);
@@ -438,25 +450,21 @@ void SilverLinings::setTankTaps()
     rightDelay2.taps[0] = rightDelay2.mainTap - t (0.067);
     rightDelay2.taps[1] = rightDelay2.mainTap - t (0.0041);
 
-    for (auto* a : { &leftAllpass2, &rightAllpass2 })
-    {
-        a->mainTap = usableTap (a->mainTap);
-        for (int& tap : a->taps)
-            tap = usableTap (tap);
-    }
+    // Main and output taps of the second allpasses and the delays, as they are used.
     int longestTap = 0;
-    for (auto* a : { &leftAllpass2, &rightAllpass2 })
-        for (int tap : a->taps)
-            longestTap = std::max (longestTap, tap);
-    for (auto* d : { &leftDelay1, &leftDelay2, &rightDelay1, &rightDelay2 })
-    {
-        d->mainTap = usableTap (d->mainTap);
-        for (int& tap : d->taps)
+    auto use = [&longestTap] (int& mainTap, int* taps, int tapCount) {
+        mainTap = usableTap (mainTap);
+        longestTap = std::max (longestTap, mainTap);
+        for (int k = 0; k < tapCount; ++k)
         {
-            tap = usableTap (tap);
-            longestTap = std::max (longestTap, tap);
+            taps[k] = usableTap (taps[k]);
+            longestTap = std::max (longestTap, taps[k]);
         }
-    }
+    };
+    for (auto* a : { &leftAllpass2, &rightAllpass2 })
+        use (a->mainTap, a->taps, a->tapCount);
+    for (auto* d : { &leftDelay1, &leftDelay2, &rightDelay1, &rightDelay2 })
+        use (d->mainTap, d->taps, d->tapCount);
     longestTankTap = longestTap;
 }
 
@@ -502,7 +510,7 @@ void SilverLinings::setSamplerate (float rate)
 
 void SilverLinings::audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count)
 {
-    const float m = EffectCommon::unitRange (mixParam.load (std::memory_order_relaxed));
+    const float mixKnob = EffectCommon::unitRange (mixParam.load (std::memory_order_relaxed));
     predelay.target = 0.2f;
     early.target = 0.2f;
     decay.target = 0.55f;
@@ -510,7 +518,7 @@ void SilverLinings::audioProcess (const float* in1, const float* in2, float* out
     lowCut.target = 0.0f;
     highCut.target = 0.7f;
     outputGain.target = 1.0f;
-    mix.target = m * m;
+    mix.target = mixKnob * mixKnob;
     fade.applyRequest();
     if (count <= 0)
         return;
@@ -525,7 +533,7 @@ void SilverLinings::audioProcess (const float* in1, const float* in2, float* out
     EffectFade::Output outputs[RUN];
     float earlyL[RUN], earlyR[RUN], inL[RUN], inR[RUN], d[RUN], a[RUN], b[RUN], yL[RUN], yR[RUN], left[RUN], right[RUN];
     constexpr int TAPS = 14;
-    float taps[TAPS][RUN];
+    float scratch[TAPS][RUN];
 
     int i = 0;
     while (i < count)
@@ -597,20 +605,22 @@ void SilverLinings::audioProcess (const float* in1, const float* in2, float* out
         rightDelay2.writeRun (b, n);
 
         // The late sums read the output taps as each sample of the run left them.
-        leftDelay1.readTap (leftDelay1.taps[1], n, taps[0]);
-        leftDelay1.readTap (leftDelay1.taps[2], n, taps[1]);
-        leftAllpass2.readTap (leftAllpass2.taps[1], n, taps[2]);
-        leftDelay2.readTap (leftDelay2.taps[1], n, taps[3]);
-        rightDelay1.readTap (rightDelay1.taps[2], n, taps[4]);
-        rightAllpass2.readTap (rightAllpass2.taps[1], n, taps[5]);
-        rightDelay2.readTap (rightDelay2.taps[1], n, taps[6]);
-        rightDelay1.readTap (rightDelay1.taps[0], n, taps[7]);
-        rightDelay1.readTap (rightDelay1.taps[1], n, taps[8]);
-        rightAllpass2.readTap (rightAllpass2.taps[0], n, taps[9]);
-        rightDelay2.readTap (rightDelay2.taps[0], n, taps[10]);
-        leftDelay1.readTap (leftDelay1.taps[0], n, taps[11]);
-        leftAllpass2.readTap (leftAllpass2.taps[0], n, taps[12]);
-        leftDelay2.readTap (leftDelay2.taps[0], n, taps[13]);
+        const float* taps[TAPS] = {
+            leftDelay1.tapValues (leftDelay1.taps[1], n, scratch[0]),
+            leftDelay1.tapValues (leftDelay1.taps[2], n, scratch[1]),
+            leftAllpass2.tapValues (leftAllpass2.taps[1], n, scratch[2]),
+            leftDelay2.tapValues (leftDelay2.taps[1], n, scratch[3]),
+            rightDelay1.tapValues (rightDelay1.taps[2], n, scratch[4]),
+            rightAllpass2.tapValues (rightAllpass2.taps[1], n, scratch[5]),
+            rightDelay2.tapValues (rightDelay2.taps[1], n, scratch[6]),
+            rightDelay1.tapValues (rightDelay1.taps[0], n, scratch[7]),
+            rightDelay1.tapValues (rightDelay1.taps[1], n, scratch[8]),
+            rightAllpass2.tapValues (rightAllpass2.taps[0], n, scratch[9]),
+            rightDelay2.tapValues (rightDelay2.taps[0], n, scratch[10]),
+            leftDelay1.tapValues (leftDelay1.taps[0], n, scratch[11]),
+            leftAllpass2.tapValues (leftAllpass2.taps[0], n, scratch[12]),
+            leftDelay2.tapValues (leftDelay2.taps[0], n, scratch[13]),
+        };
 
         forLanes (n, true, [&] (auto lanes, int k) {
             auto tap = [&] (int t) { return wide (load (taps[t] + k, lanes)); };
@@ -619,15 +629,14 @@ void SilverLinings::audioProcess (const float* in1, const float* in2, float* out
             const auto lateLeft = narrow (0.6 * tap (7) + 0.6 * tap (8) - 0.6 * tap (9) + 0.6 * tap (10)
                                           - 0.6 * tap (11) - 0.6 * tap (12) - 0.6 * tap (13));
             const auto e = load (earlies + k, lanes);
-            const auto wetL = flush (e * load (earlyL + k, lanes) + (1.0f - e) * lateLeft);
-            const auto wetR = flush (e * load (earlyR + k, lanes) + (1.0f - e) * lateRight);
+            const auto wetL = flushTiny (e * load (earlyL + k, lanes) + (1.0f - e) * lateLeft);
+            const auto wetR = flushTiny (e * load (earlyR + k, lanes) + (1.0f - e) * lateRight);
             const auto level = 0.7f * load (mixes + k, lanes);
             const auto gain = load (outGains + k, lanes);
             store (left + k, gain * (level * wetL + load (l + k, lanes)));
             store (right + k, gain * (level * wetR + load (r + k, lanes)));
         });
-        for (int k = 0; k < n; ++k)
-            EffectFade::select (outputs[k], fadeGains[k], left[k], right[k], l[k], r[k], left[k], right[k]);
+        EffectFade::select (outputs, fadeGains, left, right, l, r, n);
         routeEffectOutput (channelState, left, right, l, r, out1 + i, out2 + i, n);
 
         if (ended)

@@ -67,52 +67,56 @@ private:
     // through the outputs of their second delays, which a run shorter than those delays reads before it writes.
     struct Diffuser
     {
-        float* ring;
-        int index, length;
-        float g;
+        float* ring = nullptr;
+        int index = 0, length = 1;
+        float g = 0.0f;
         void run (float* x, int n);
     };
 
     struct TankAllpass
     {
-        float* ring;
-        int mainTap;
-        int taps[2];
-        int write;
-        int runStart; // write index before the run
+        float* ring = nullptr;
+        int mainTap = 1;
+        int taps[2] = { 1, 1 };
+        int tapCount = 0; // output taps in use
+        int write = 0;
+        int size = RING_SIZE; // where the ring wraps
+        int runStart = 0;     // write index before the run
         void run (const float* x, const float* g, float* y, int n);
-        // The values of tap t over the last run, as each of its samples left them.
-        void readTap (int t, int n, float* out) const;
+        // The values of tap t over the last run, as each of its samples left them (in scratch if need be).
+        const float* tapValues (int t, int n, float* scratch) const;
     };
 
     struct TankDelay
     {
-        float* ring;
-        int mainTap;
-        int taps[3];
-        int write;
-        int runStart;
+        float* ring = nullptr;
+        int mainTap = 1;
+        int taps[3] = { 1, 1, 1 };
+        int tapCount = 0;
+        int write = 0;
+        int size = RING_SIZE;
+        int runStart = 0;
         void run (const float* x, float* y, int n); // x may be y
         // Outputs of a run shorter than the main tap come from before the run: read them all, then write.
         void readRun (float* y, int n) const;
         void writeRun (const float* x, int n);
-        void readTap (int t, int n, float* out) const;
+        const float* tapValues (int t, int n, float* scratch) const;
     };
 
     struct Predelay
     {
-        float* ring;
-        int length, write;
+        float* ring = nullptr;
+        int length = 1, write = 0, size = RING_SIZE;
         void run (const float* l, const float* r, float* y, int n);
     };
 
     // Written twice, at w and w + length, so a reader reads a run without wrapping.
     struct EarlyLine
     {
-        float* ring;
-        int write, length;
-        int readers[7];
-        bool lanesOk; // every heard reader at least four samples behind the writer
+        float* ring = nullptr;
+        int write = 0, length = 1;
+        int readers[7] = {};
+        bool lanesOk = false; // every heard reader at least four samples behind the writer
         // The early sum of n samples (n at most the length): the oldest sample before each write, readers 2 to 7
         // (the first reader moves but is not heard) and the direct part (a l + b r) 0.5.
         void run (const float* in, const float* l, const float* r, double a, double b, float* sum, int n);
@@ -125,10 +129,10 @@ private:
         {
             float b0, b1, b2, a1, a2;
         };
-        Coefficients c;
-        float x1, x2, y1, y2;
-        float fs, frequency, q;
-        bool lowCut;
+        Coefficients c {};
+        float x1 = 0.0f, x2 = 0.0f, y1 = 0.0f, y2 = 0.0f;
+        float fs = 44100.0f, frequency = 0.0f, q = 1.0f;
+        bool lowCut = false;
         Coefficients coefficientsFor (float f) const;
         void clear (float rate);
     };
@@ -173,5 +177,6 @@ private:
     GlidingValue outputGain { 1.0f, 1.0f };
 
     int longestTankTap = 1;
-    int longestRun = 1; // see reset()
+    int ringSpan = RING_SIZE; // where the predelay and tank rings wrap
+    int longestRun = 1;       // see reset()
 };

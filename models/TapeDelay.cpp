@@ -1,8 +1,12 @@
 #include "TapeDelay.h"
 
+#include "Lanes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+
+using namespace Lanes;
 
 const char* const TapeDelay::PARAM_NAMES[NUM_PARAMS] = { "Time", "Feedback", "Mix" };
 
@@ -50,10 +54,10 @@ void TapeDelay::audioProcess (const float* in1, const float* in2, float* out1, f
 {
     using EffectCommon::unitRange;
     time.target = unitRange (params[0].load (std::memory_order_relaxed));
-    const float f = unitRange (params[1].load (std::memory_order_relaxed));
-    const float m = unitRange (params[2].load (std::memory_order_relaxed));
-    feedback.target = f * f;
-    mix.target = m * m;
+    const float feedbackKnob = unitRange (params[1].load (std::memory_order_relaxed));
+    const float mixKnob = unitRange (params[2].load (std::memory_order_relaxed));
+    feedback.target = feedbackKnob * feedbackKnob;
+    mix.target = mixKnob * mixKnob;
     fade.applyRequest();
     if (count <= 0)
         return;
@@ -78,14 +82,15 @@ void TapeDelay::audioProcess (const float* in1, const float* in2, float* out1, f
         const bool newRate = ended && pendingSamplerate != samplerate;
 
         time.run (delays, n);
-        const float span = longestDelay - shortestDelay;
-        for (int k = 0; k < n; ++k)
-            delays[k] = (shortestDelay + span * delays[k]) * samplerate;
         feedback.run (feedbacks, n);
-        for (int k = 0; k < n; ++k)
-            if (static_cast<double> (feedbacks[k]) > 0.9)
-                feedbacks[k] = 0.9f;
         mix.run (mixes, n);
+        const float span = longestDelay - shortestDelay;
+        forLanes (n, true, [&] (auto lanes, int k) {
+            store (delays + k, (shortestDelay + span * load (delays + k, lanes)) * samplerate);
+            // No float lies between 0.9f and the double 0.9: above one is above the other.
+            const auto fb = load (feedbacks + k, lanes);
+            store (feedbacks + k, fb > 0.9f ? splat (0.9f, lanes) : fb);
+        });
 
         // Both lines are always reset together, so their modulators move in step: one set of delays serves both.
         const bool shared = rightLine->modulatesLike (*leftLine);
@@ -97,16 +102,15 @@ void TapeDelay::audioProcess (const float* in1, const float* in2, float* out1, f
         leftLine->run (in1 + i, modulatedL, feedbacks, wetL, n);
         rightLine->run (in2 + i, shared ? modulatedL : modulatedR, feedbacks, wetR, n);
 
-        for (int k = 0; k < n; ++k)
-        {
-            const float l = in1[i + k];
-            const float r = in2[i + k];
-            const float m = mixes[k];
-            const float wL = m * wetL[k] + (1.0f - m) * l;
-            const float wR = m * wetR[k] + (1.0f - m) * r;
-            EffectFade::select (outputs[k], gains[k], wL, wR, l, r, wetL[k], wetR[k]);
-        }
-        routeEffectOutput (channelState, wetL, wetR, in1 + i, in2 + i, out1 + i, out2 + i, n);
+        const float* l = in1 + i;
+        const float* r = in2 + i;
+        forLanes (n, true, [&] (auto lanes, int k) {
+            const auto m = load (mixes + k, lanes);
+            store (wetL + k, m * load (wetL + k, lanes) + (1.0f - m) * load (l + k, lanes));
+            store (wetR + k, m * load (wetR + k, lanes) + (1.0f - m) * load (r + k, lanes));
+        });
+        EffectFade::select (outputs, gains, wetL, wetR, l, r, n);
+        routeEffectOutput (channelState, wetL, wetR, l, r, out1 + i, out2 + i, n);
 
         if (newRate)
             applyRate (pendingSamplerate);
