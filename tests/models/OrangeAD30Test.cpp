@@ -2,8 +2,8 @@
 // is the single-precision power function's, the tone stack and twice its output times the master.
 
 #include "OrangeAD30.h"
-#include "Waveshapers.h"
 #include "ModelTestUtils.h"
+#include "Waveshapers.h"
 
 #include <gtest/gtest.h>
 
