@@ -9,7 +9,7 @@ find_package(PkgConfig REQUIRED)
 
 # Libraries JUCE calls directly.
 pkg_check_modules(TONZIK_JUCE_LIBS REQUIRED IMPORTED_TARGET GLOBAL
-    flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib libcurl alsa freetype2 fftw3f)
+    flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib libcurl alsa freetype2)
 # Headers only: JUCE opens libjack and the X11 libraries itself at run time.
 pkg_check_modules(TONZIK_JUCE_HEADERS REQUIRED jack x11 xext xrandr xinerama xcursor xcomposite)
 
@@ -47,8 +47,9 @@ target_compile_definitions(tonzik_juce
         JUCE_USE_MP3AUDIOFORMAT=0
         JUCE_PLUGINHOST_VST3=0
         JUCE_PLUGINHOST_LV2=0
-        # dsp::FFT and dsp::Convolution run on the system FFTW (single precision)
-        JUCE_DSP_USE_STATIC_FFTW=1
+        # JUCE's own FFT, not FFTW: the in-place real plans JUCE makes with FFTW run FFTW's buffered solvers, which
+        # allocate on every transform, and dsp::Convolution runs them on the audio thread every block.
+        JUCE_DSP_USE_STATIC_FFTW=0
         # Debian's JUCE is the GPL edition
         JUCE_DISPLAY_SPLASH_SCREEN=0)
 
