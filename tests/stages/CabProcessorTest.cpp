@@ -1,0 +1,348 @@
+// The cabinet stage: its values, the built-in responses, the filter designs the block function uses and the
+// filter holder they are written into.
+
+#include "CabProcessor.h"
+#include "CabFilterDesign.h"
+#include "SignalHelpers.h"
+#include "StageTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+
+namespace
+{
+const juce::dsp::ProcessSpec spec48k { 48000.0, 256, 2 };
+
+// {b0, b1, b2, a1, a2} of a holder's shared coefficient object.
+std::array<float, 5> coefficientsOf (const IIRDuplicator& holder)
+{
+    std::array<float, 5> c {};
+    for (int i = 0; i < 5; ++i)
+        c[(size_t) i] = holder.sharedCoefficients->coefficients[i];
+    return c;
+}
+
+void expectCoefficients (const std::array<float, 5>& actual, const std::array<float, 5>& expected, float tolerance)
+{
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR (actual[i], expected[i], tolerance) << "coefficient " << i;
+}
+
+std::array<float, 5> withoutA0 (const std::array<float, 6>& c)
+{
+    EXPECT_EQ (c[3], 1.0f);
+    return { c[0], c[1], c[2], c[4], c[5] };
+}
+
+double magnitudeAt (const std::array<float, 6>& c, double frequency, double rate)
+{
+    const auto z1 = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * frequency / rate);
+    const auto z2 = z1 * z1;
+    const double b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[4], a2 = c[5];
+    return std::abs ((b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2));
+}
+
+// Both poles of 1 + a1 z^-1 + a2 z^-2 strictly inside the unit circle.
+bool isStable (const std::array<float, 6>& c)
+{
+    for (float x : c)
+        if (! std::isfinite (x))
+            return false;
+    const double a1 = c[4], a2 = c[5];
+    return std::abs (a2) < 1.0 && std::abs (a1) < 1.0 + a2;
+}
+
+// The impulse response of the stage's convolution, processed in stereo blocks of 256 samples.
+std::vector<float> cabinetImpulse (CabProcessor& cab, int length, int channel = 0)
+{
+    juce::AudioBuffer<float> buffer (2, length);
+    buffer.clear();
+    buffer.setSample (0, 0, 1.0f);
+    buffer.setSample (1, 0, 1.0f);
+    for (int start = 0; start < length; start += 256)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        auto sub = block.getSubBlock ((size_t) start, (size_t) std::min (256, length - start));
+        cab.cabConvolution.process (juce::dsp::ProcessContextReplacing<float> (sub));
+    }
+    return { buffer.getReadPointer (channel), buffer.getReadPointer (channel) + length };
+}
+
+float maxDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    float worst = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max (worst, std::abs (a[i] - b[i]));
+    return worst;
+}
+} // namespace
+
+TEST (CabProcessor, ConstructionValues)
+{
+    CabProcessor cab;
+    EXPECT_EQ (cab.getSamplerate(), 44100.0f);
+    EXPECT_EQ (cab.getChannelState(), 3);
+    EXPECT_EQ (cab.getTrailState(), 0);
+    EXPECT_EQ (cab.getSwitchFootState(), 0);
+    EXPECT_EQ (cab.getParamNum(), 3);
+    EXPECT_EQ (cab.getParameter (0), 0.0f);
+    EXPECT_EQ (cab.getParameter (1), 20000.0f);
+    EXPECT_EQ (cab.getParameter (2), 20.0f);
+    EXPECT_EQ (cab.currentPresence, 0.0f);
+    EXPECT_EQ (cab.currentHighCut, 20000.0f);
+    EXPECT_EQ (cab.currentLowCut, 20.0f);
+    EXPECT_EQ (cab.loadedCabinet, 0);
+    EXPECT_EQ (cab.makeupGain.getGainLinear(), 0.0f);
+    EXPECT_FALSE (cab.makeupGain.isSmoothing());
+
+    expectCoefficients (coefficientsOf (cab.highCutFilter),
+                        { 0.8132440f, 1.6264881f, 0.8132440f, 1.5913007f, 0.6616755f }, 1e-6f);
+    expectCoefficients (coefficientsOf (cab.lowCutFilter),
+                        { 0.9979871f, -1.9959743f, 0.9979871f, -1.9959702f, 0.9959783f }, 1e-6f);
+    expectCoefficients (coefficientsOf (cab.presenceFilter), { 1.0f, -1.0351713f, 0.3678107f, -1.0351713f, 0.3678107f },
+                        1e-6f);
+    // Each holder has a coefficient object of its own and no filters until it is prepared.
+    EXPECT_NE (cab.highCutFilter.sharedCoefficients.get(), cab.lowCutFilter.sharedCoefficients.get());
+    EXPECT_NE (cab.highCutFilter.sharedCoefficients.get(), cab.presenceFilter.sharedCoefficients.get());
+    EXPECT_EQ (cab.highCutFilter.getNumChannels(), 0);
+    EXPECT_EQ (cab.presenceFilter.getNumChannels(), 0);
+}
+
+TEST (CabProcessor, InitAndParameterEdgeCases)
+{
+    CabProcessor cab;
+    cab.setParameter (0, -4.0f);
+    cab.audioInit (48000.0f, nullptr, 2, 0x10000000, 1);
+    EXPECT_EQ (cab.getSamplerate(), 48000.0f);
+    EXPECT_EQ (cab.getChannelState(), 2);
+    EXPECT_EQ (cab.getSwitchFootState(), 0x10000000);
+    EXPECT_EQ (cab.getTrailState(), 1);
+    EXPECT_EQ (cab.getParameter (0), -4.0f); // null keeps the parameters
+    EXPECT_EQ (cab.getParameter (1), 20000.0f);
+
+    float values[] = { 3.0f, 8000.0f, 100.0f };
+    cab.audioInit (44100.0f, values, 3, 0, 0);
+    EXPECT_EQ (cab.getParameter (0), 3.0f);
+    EXPECT_EQ (cab.getParameter (1), 8000.0f);
+    EXPECT_EQ (cab.getParameter (2), 100.0f);
+    EXPECT_EQ (cab.currentHighCut, 20000.0f); // the glide values wait for the block function
+
+    for (int index : { -1, 3, 100 })
+    {
+        cab.setParameter (index, 55.0f);
+        EXPECT_EQ (cab.getParameter (index), 0.0f) << index;
+    }
+    EXPECT_EQ (cab.getParameter (0), 3.0f);
+    EXPECT_EQ (cab.getParameter (1), 8000.0f);
+    EXPECT_EQ (cab.getParameter (2), 100.0f);
+
+    cab.setSwitchFootState (0x10000000);
+    EXPECT_EQ (cab.getSwitchFootState(), 0x10000000);
+    cab.setSamplerate (96000.0f);
+    EXPECT_EQ (cab.getSamplerate(), 96000.0f);
+
+    char text[IAudioProcessor::NAME_BUFFER_SIZE] = "untouched";
+    cab.getParamName (0, text);
+    cab.getParamDisplay (1, text);
+    EXPECT_STREQ (text, "untouched");
+
+    // Its own block operation leaves the audio alone.
+    float left[4] = { 0.1f, 0.2f, 0.3f, 0.4f }, right[4] = { -1.0f, 1.0f, 0.5f, 0.0f };
+    cab.audioProcess (left, right, left, right, 4);
+    EXPECT_EQ (left[2], 0.3f);
+    EXPECT_EQ (right[0], -1.0f);
+}
+
+TEST (CabProcessor, EveryCabinetIdSelectsItsEntry)
+{
+    const char* names[] = { "DARK LUX 1x12.wav",  "GER V30 4x12.wav",   "VOXY TB 2x12.wav",  "BRIT TRAD 4x12.wav",
+                            "WORK MAN 4x10.wav",  "JAZZ TWIN 2x12.wav", "USA RECT 4x12.wav", "MK BASS 2x10.wav",
+                            "FREE CAB 2x12.wav",  "BASE MAN 2x12.wav",  "AREA 65 4x12.wav",  "BIG SV 8x10.wav",
+                            "HIWY VINT 4x12.wav", "ADAM TOP 4x10.wav",  "BOG V30 4x12.wav",  "SILV TWIN 2x12.wav",
+                            "DIZZ V30 4x12.wav",  "ALU BASS 4x10.wav",  "ADAM BTM 1x15.wav", "BRIT JUBY 2x12.wav",
+                            "GER TRIP 4x12.wav" };
+    for (int id = 801; id <= 821; ++id)
+        EXPECT_STREQ (CabProcessor::entryNameForCabinet (id), names[id - 801]) << id;
+    for (int id : { 800, 822, -1, 0, 901, std::numeric_limits<int>::min() })
+        EXPECT_STREQ (CabProcessor::entryNameForCabinet (id), "VOXY TB 2x12.wav") << id;
+}
+
+TEST (CabProcessor, BuiltInResponsesAreMono48kAndDistinct)
+{
+    std::set<std::vector<float>> seen;
+    for (int id = 801; id <= 821; ++id)
+    {
+        SCOPED_TRACE (id);
+        double rate = 0.0;
+        const auto response = CabProcessor::readCabinetResponse (id, rate);
+        EXPECT_EQ (rate, 48000.0);
+        EXPECT_EQ (response.getNumChannels(), 1);
+        EXPECT_GE (response.getNumSamples(), 896);
+        EXPECT_LE (response.getNumSamples(), 1465);
+        EXPECT_GT (peakAbs (response.getReadPointer (0), response.getNumSamples()), 0.1f);
+        seen.emplace (response.getReadPointer (0), response.getReadPointer (0) + response.getNumSamples());
+    }
+    EXPECT_EQ (seen.size(), 21u);
+}
+
+TEST (CabProcessor, SetCabinetAfterPrepareIsHeardFromTheNextBlockWithZeroLatency)
+{
+    CabProcessor cab;
+    cab.prepareConvolution (spec48k);
+    for (int id : { 810, 801 }) // the second replaces the first without a crossfade
+    {
+        SCOPED_TRACE (id);
+        cab.setCabinet (id);
+        EXPECT_EQ (cab.loadedCabinet, id);
+
+        double rate = 0.0;
+        const auto response = CabProcessor::readCabinetResponse (id, rate);
+        const int n = response.getNumSamples();
+        // The convolution normalises to an energy of 1/64 (Normalise::yes) at the file's own rate of 48 kHz.
+        double energy = 0.0;
+        for (int i = 0; i < n; ++i)
+            energy += (double) response.getSample (0, i) * response.getSample (0, i);
+        const float scale = (float) (0.125 / std::sqrt (energy));
+
+        const auto out = cabinetImpulse (cab, n + 256);
+        ASSERT_GT (std::abs (out[0]), 1e-3f); // sound from the very first sample
+        for (int i = 0; i < n; ++i)
+            ASSERT_NEAR (out[(size_t) i], response.getSample (0, i) * scale, 2e-5f) << "sample " << i;
+        EXPECT_LT (peakAbs (out.data() + n, 256), 1e-5f);
+        EXPECT_LT (maxDifference (out, cabinetImpulse (cab, n + 256, 1)), 1e-6f); // mono file on both channels
+    }
+}
+
+TEST (CabProcessor, IdsOutsideTheTableLoadTheResponseOf803)
+{
+    CabProcessor reference;
+    reference.prepareConvolution (spec48k);
+    reference.setCabinet (803);
+    const auto expected = cabinetImpulse (reference, 2048);
+
+    for (int id : { 800, 822, -1 })
+    {
+        SCOPED_TRACE (id);
+        CabProcessor cab;
+        cab.prepareConvolution (spec48k);
+        cab.setCabinet (id);
+        EXPECT_EQ (cab.loadedCabinet, 803);
+        EXPECT_EQ (maxDifference (cabinetImpulse (cab, 2048), expected), 0.0f);
+    }
+
+    CabProcessor other;
+    other.prepareConvolution (spec48k);
+    other.setCabinet (802);
+    EXPECT_GT (maxDifference (cabinetImpulse (other, 2048), expected), 1e-3f);
+}
+
+TEST (CabProcessor, CabinetChosenBeforePrepareIsInstalledByPrepare)
+{
+    CabProcessor early, late;
+    early.setCabinet (805);
+    early.prepareConvolution (spec48k);
+    late.prepareConvolution (spec48k);
+    late.setCabinet (805);
+    EXPECT_EQ (maxDifference (cabinetImpulse (early, 1500), cabinetImpulse (late, 1500)), 0.0f);
+}
+
+TEST (CabFilterDesign, MatchesTheConstructionTable)
+{
+    expectCoefficients (withoutA0 (CabFilterDesignDetail::butterworthLowPass (20000.0f, 44100.0f)),
+                        { 0.8132440f, 1.6264881f, 0.8132440f, 1.5913007f, 0.6616755f }, 1e-6f);
+    // 20000 Hz lies above 0.45 * 44100 = 19845 Hz: the block function's design is limited there.
+    EXPECT_EQ (designHighCut (20000.0f, 44100.0f), designHighCut (19845.0f, 44100.0f));
+    expectCoefficients (withoutA0 (designLowCut (20.0f, 44100.0f)),
+                        { 0.9979871f, -1.9959743f, 0.9979871f, -1.9959702f, 0.9959783f }, 1e-6f);
+    const auto unityShelf = designPresenceShelf (0.0f, 44100.0f);
+    expectCoefficients (withoutA0 (unityShelf), { 1.0f, -1.0351713f, 0.3678107f, -1.0351713f, 0.3678107f }, 1e-6f);
+    EXPECT_EQ (unityShelf[1], unityShelf[4]); // exactly unity at 0 dB
+    EXPECT_EQ (unityShelf[2], unityShelf[5]);
+}
+
+TEST (CabFilterDesign, ResponsesHaveTheirDesignedShape)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const float fs = (float) rate;
+        const auto highCut = designHighCut (5000.0f, fs);
+        EXPECT_NEAR (magnitudeAt (highCut, 0.0, rate), 1.0, 1e-5);
+        EXPECT_NEAR (20.0 * std::log10 (magnitudeAt (highCut, 5000.0, rate)), -3.0103, 0.01);
+        const auto lowCut = designLowCut (100.0f, fs);
+        EXPECT_NEAR (magnitudeAt (lowCut, rate / 2.0, rate), 1.0, 1e-5);
+        EXPECT_NEAR (20.0 * std::log10 (magnitudeAt (lowCut, 100.0, rate)), -3.0103, 0.01);
+        for (float gain : { 6.0f, -6.0f, 12.0f, -12.0f })
+        {
+            const auto shelf = designPresenceShelf (gain, fs);
+            EXPECT_NEAR (20.0 * std::log10 (magnitudeAt (shelf, 0.0, rate)), 0.0, 1e-4) << gain;
+            EXPECT_NEAR (20.0 * std::log10 (magnitudeAt (shelf, rate / 2.0, rate)), gain, 1e-3) << gain;
+            // At the corner the shelf gives sqrt ((1 + V^2) / 2) (boost), its inverse for 1/V (cut).
+            const double v = std::pow (10.0, std::abs (gain) / 20.0);
+            const double corner = 10.0 * std::log10 ((1.0 + v * v) / 2.0) * (gain > 0.0f ? 1.0 : -1.0);
+            EXPECT_NEAR (20.0 * std::log10 (magnitudeAt (shelf, 5000.0, rate)), corner, 0.01) << gain;
+        }
+    }
+}
+
+TEST (CabFilterDesign, FrequenciesAreKeptInsideTheStableRange)
+{
+    // 20000 Hz is above half of 32000 Hz: the high cut is designed at 0.45 * 32000 = 14400 Hz instead.
+    const auto clamped = designHighCut (20000.0f, 32000.0f);
+    EXPECT_EQ (clamped, designHighCut (14400.0f, 32000.0f));
+    EXPECT_TRUE (isStable (clamped));
+    EXPECT_NEAR (magnitudeAt (clamped, 0.0, 32000.0), 1.0, 1e-5);
+    EXPECT_NE (designHighCut (14000.0f, 32000.0f), clamped); // below the limit nothing changes
+
+    IIRDuplicator holder (new juce::dsp::IIR::Coefficients<float> (clamped[0], clamped[1], clamped[2], clamped[3],
+                                                                   clamped[4], clamped[5]));
+    holder.prepare ({ 32000.0, 512, 1 });
+    auto noise = makePluck (32000.0, 32000, 7);
+    for (auto& x : noise)
+        x = holder.processChannelSample (0, x);
+    EXPECT_TRUE (allFiniteNormal (noise.data(), (int) noise.size()));
+    EXPECT_LT (peakAbs (noise.data(), (int) noise.size()), 2.0f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float rate : { 8000.0f, 32000.0f, 44100.0f, 192000.0f })
+        for (float f : { -5.0f, 0.0f, 0.5f, 20.0f, 1000.0f, 20000.0f, 1.0e6f, nan })
+        {
+            SCOPED_TRACE (testing::Message() << f << " Hz at " << rate);
+            EXPECT_TRUE (isStable (designHighCut (f, rate)));
+            EXPECT_TRUE (isStable (designLowCut (f, rate)));
+        }
+    for (float gain : { -1000.0f, -12.0f, 12.0f, 1000.0f, nan })
+        EXPECT_TRUE (isStable (designPresenceShelf (gain, 8000.0f))) << gain;
+}
+
+TEST (SampleProcessorDuplicator, ChannelsShareOneCoefficientObject)
+{
+    IIRDuplicator holder (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f));
+    holder.prepare ({ 48000.0, 64, 2 });
+    ASSERT_EQ (holder.getNumChannels(), 2);
+    EXPECT_EQ (holder.channelFilters[0]->coefficients.get(), holder.sharedCoefficients.get());
+    EXPECT_EQ (holder.channelFilters[1]->coefficients.get(), holder.sharedCoefficients.get());
+
+    // New values in the shared object change both channels at once; each channel keeps its own history.
+    auto* raw = holder.sharedCoefficients->getRawCoefficients();
+    raw[0] = 0.5f;  // b0
+    raw[1] = 0.25f; // b1
+    EXPECT_EQ (holder.processChannelSample (0, 1.0f), 0.5f);
+    EXPECT_EQ (holder.processChannelSample (1, 2.0f), 1.0f);
+    EXPECT_EQ (holder.processChannelSample (0, 0.0f), 0.25f);
+    EXPECT_EQ (holder.processChannelSample (1, 0.0f), 0.5f);
+
+    auto* first = holder.channelFilters[0].get();
+    holder.prepare ({ 48000.0, 64, 1 });
+    ASSERT_EQ (holder.getNumChannels(), 1);
+    EXPECT_EQ (holder.channelFilters[0].get(), first);
+    EXPECT_EQ (holder.processChannelSample (0, 0.0f), 0.0f); // prepared again: history cleared
+    holder.prepare ({ 48000.0, 64, 2 });
+    EXPECT_EQ (holder.channelFilters[1]->coefficients.get(), holder.sharedCoefficients.get());
+}

@@ -1,0 +1,343 @@
+// The user impulse-response stage: installing a response, normalising it, and the convolvers fed from it.
+
+#include "IRLoader.h"
+#include "IRConvolver.h"
+#include "SignalHelpers.h"
+#include "StageTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+std::vector<float> directConvolution (const std::vector<float>& x, const std::vector<float>& h)
+{
+    std::vector<float> y (x.size(), 0.0f);
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        double sum = 0.0;
+        for (size_t k = 0; k <= i && k < h.size(); ++k)
+            sum += (double) h[k] * x[i - k];
+        y[i] = (float) sum;
+    }
+    return y;
+}
+
+std::vector<float> impulseThrough (IRConvolver& convolver, int length, int blockSize)
+{
+    return impulseResponseOf ([&] (float* x, int n) { convolver.process (x, n); }, length, blockSize);
+}
+
+void expectNear (const float* expected, const float* actual, int n, float tolerance)
+{
+    for (int i = 0; i < n; ++i)
+        ASSERT_NEAR (actual[i], expected[i], tolerance) << "sample " << i;
+}
+
+// A loader with the device rate and block size the processor's preparation would give it.
+struct PreparedLoader : IRLoader
+{
+    explicit PreparedLoader (float deviceRate, int block = 256)
+    {
+        hostSampleRate = deviceRate;
+        blockSize = block;
+    }
+
+    void load (const std::vector<std::vector<float>>& channels, float rate = 44100.0f, int bits = 24)
+    {
+        auto buffer = bufferOf (channels);
+        loadAudioSampleBuffer (&buffer, rate, bits);
+    }
+};
+
+const std::vector<float> response1211 = makeTestResponse (1211);
+} // namespace
+
+TEST (IRLoader, ConstructionValues)
+{
+    IRLoader loader;
+    EXPECT_EQ (loader.bitWidth, 24);
+    EXPECT_EQ (loader.sampleRate, 44100);
+    EXPECT_EQ (loader.loadedBuffer, nullptr);
+    EXPECT_EQ (loader.convertedBuffer, nullptr);
+    EXPECT_EQ (loader.listener, nullptr);
+    EXPECT_FALSE (loader.enabled);
+    EXPECT_EQ (loader.hostSampleRate, 44100.0f);
+    EXPECT_EQ (loader.blockSize, 0);
+    EXPECT_TRUE (loader.convolverL.isEmpty());
+    EXPECT_TRUE (loader.convolverR.isEmpty());
+    EXPECT_EQ (loader.hiCutTarget, 20000.0f);
+    EXPECT_EQ (loader.lowCutTarget, 20.0f);
+    EXPECT_EQ (loader.currentHiCut, 20000.0f);
+    EXPECT_EQ (loader.currentLowCut, 20.0f);
+    EXPECT_EQ (loader.levelGain.getGainLinear(), 0.0f);
+    EXPECT_FALSE (loader.levelGain.isSmoothing());
+
+    // Second-order Butterworth low-pass at 20 kHz and high-pass at 20 Hz for 44.1 kHz: {b0, b1, b2, a1, a2}.
+    const float lowPass[] = { 0.8132440f, 1.6264881f, 0.8132440f, 1.5913007f, 0.6616755f };
+    const float highPass[] = { 0.9979871f, -1.9959743f, 0.9979871f, -1.9959702f, 0.9959783f };
+    ASSERT_EQ (loader.hiCutFilter.sharedCoefficients->coefficients.size(), 5);
+    ASSERT_EQ (loader.lowCutFilter.sharedCoefficients->coefficients.size(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR (loader.hiCutFilter.sharedCoefficients->coefficients[i], lowPass[i], 2e-6f) << i;
+        EXPECT_NEAR (loader.lowCutFilter.sharedCoefficients->coefficients[i], highPass[i], 2e-6f) << i;
+    }
+    EXPECT_EQ (loader.hiCutFilter.getNumChannels(), 0);
+    EXPECT_EQ (loader.lowCutFilter.getNumChannels(), 0);
+}
+
+TEST (IRLoader, MonoResponseIsNormalisedToAbsoluteSum20AndFeedsBothConvolvers)
+{
+    const struct
+    {
+        float deviceRate;
+        int expectedLength;
+    } cases[] = { { 44100.0f, 1211 }, { 48000.0f, 1318 }, { 96000.0f, 2636 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.deviceRate);
+        PreparedLoader loader (c.deviceRate);
+        loader.load ({ response1211 }, 44100.0f, 16);
+
+        EXPECT_EQ (loader.sampleRate, 44100);
+        EXPECT_EQ (loader.bitWidth, 16);
+        ASSERT_NE (loader.loadedBuffer, nullptr);
+        EXPECT_EQ (loader.loadedBuffer->getNumSamples(), 1211);
+        EXPECT_EQ (loader.loadedBuffer->getSample (0, 2), response1211[2]); // kept as given
+        ASSERT_NE (loader.convertedBuffer, nullptr);
+        ASSERT_EQ (loader.convertedBuffer->getNumChannels(), 1);
+        ASSERT_EQ (loader.convertedBuffer->getNumSamples(), c.expectedLength);
+        const float* converted = loader.convertedBuffer->getReadPointer (0);
+        EXPECT_NEAR (absoluteSum (converted, c.expectedLength), 20.0f, 1e-3f);
+
+        // Zero latency, full level from the first sample, the same response on both outputs.
+        const int length = c.expectedLength + 300;
+        const auto left = impulseThrough (loader.convolverL, length, loader.blockSize);
+        const auto right = impulseThrough (loader.convolverR, length, loader.blockSize);
+        expectNear (converted, left.data(), c.expectedLength, 1e-5f);
+        expectNear (converted, right.data(), c.expectedLength, 1e-5f);
+    }
+}
+
+TEST (IRLoader, StereoIsScaledByItsLouderChannelAndMoreChannelsUseChannelZero)
+{
+    std::vector<float> twiceAsLoud = response1211;
+    for (auto& x : twiceAsLoud)
+        x *= 2.0f;
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<float>> channels;
+        int rightChannel; // the converted channel convolverR is fed with
+        float leftSum, rightSum;
+    } cases[] = {
+        { "stereo, right twice the left", { response1211, twiceAsLoud }, 1, 10.0f, 20.0f },
+        { "three channels", { response1211, makeTestResponse (1211, 3), makeTestResponse (1211, 5) }, 0, 20.0f, 20.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PreparedLoader loader (44100.0f);
+        loader.load (c.channels, 44100.0f, 24);
+
+        ASSERT_EQ (loader.convertedBuffer->getNumChannels(), (int) c.channels.size());
+        const float* l = loader.convertedBuffer->getReadPointer (0);
+        const float* r = loader.convertedBuffer->getReadPointer (c.rightChannel);
+        EXPECT_NEAR (absoluteSum (l, 1211), c.leftSum, 1e-3f);
+        EXPECT_NEAR (absoluteSum (r, 1211), c.rightSum, 1e-3f);
+
+        const auto outL = impulseThrough (loader.convolverL, 1300, 256);
+        const auto outR = impulseThrough (loader.convolverR, 1300, 256);
+        expectNear (l, outL.data(), 1211, 1e-5f);
+        expectNear (r, outR.data(), 1211, 1e-5f);
+    }
+}
+
+TEST (IRLoader, SecondResetConvolverLeavesTheSamplesAsTheyAre)
+{
+    PreparedLoader loader (48000.0f);
+    loader.load ({ response1211, makeTestResponse (1211, 2) }, 44100.0f, 24);
+
+    const juce::AudioBuffer<float> first (*loader.convertedBuffer);
+    loader.resetConvolver();
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < first.getNumSamples(); ++i)
+            ASSERT_EQ (loader.convertedBuffer->getSample (c, i), first.getSample (c, i)) << c << " " << i;
+    EXPECT_FALSE (loader.convolverL.isEmpty());
+    EXPECT_FALSE (loader.convolverR.isEmpty());
+}
+
+TEST (IRLoader, ResponsesThatCannotBeNormalisedLeaveTheStageSilent)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<float>> channels;
+    } cases[] = {
+        { "all zero", { std::vector<float> (500, 0.0f) } },
+        { "all zero stereo", { std::vector<float> (500, 0.0f), std::vector<float> (500, 0.0f) } },
+        { "no samples", { std::vector<float>() } },
+        { "no channels", {} },
+        { "a NaN sample", { { 0.5f, nan, 0.25f } } },
+        { "an infinite sample", { { 0.5f, std::numeric_limits<float>::infinity(), 0.25f } } },
+        { "too faint to scale", { { 1.0e-39f, 0.0f, 0.0f } } }, // 20 / 1e-39 is no float
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PreparedLoader loader (44100.0f);
+        loader.load (c.channels, 44100.0f, 24);
+
+        EXPECT_TRUE (loader.convolverL.isEmpty());
+        EXPECT_TRUE (loader.convolverR.isEmpty());
+        auto signal = makeSine (440.0, 44100.0, 1024, 0.5f);
+        loader.convolverL.process (signal.data(), 1024);
+        EXPECT_EQ (peakAbs (signal.data(), 1024), 0.0f);
+        EXPECT_TRUE (allFiniteNormal (signal.data(), 1024));
+    }
+}
+
+TEST (IRLoader, DeviceRateOfOneOrLessOnlyRecordsTheResponse)
+{
+    for (float deviceRate : { 1.0f, 0.0f, -48000.0f })
+    {
+        SCOPED_TRACE (deviceRate);
+        PreparedLoader loader (44100.0f);
+        loader.load ({ response1211 }, 44100.0f, 24);
+        const auto* convertedBefore = loader.convertedBuffer.get();
+        const juce::AudioBuffer<float> convertedCopy (*loader.convertedBuffer);
+
+        loader.hostSampleRate = deviceRate;
+        loader.load ({ std::vector<float> (64, 0.25f) }, 48000.0f, 16);
+
+        EXPECT_EQ (loader.sampleRate, 48000);
+        EXPECT_EQ (loader.bitWidth, 16);
+        EXPECT_EQ (loader.loadedBuffer->getNumSamples(), 64);
+        EXPECT_EQ (loader.convertedBuffer.get(), convertedBefore);
+        EXPECT_EQ (loader.convertedBuffer->getNumSamples(), 1211);
+        EXPECT_EQ (loader.convertedBuffer->getSample (0, 7), convertedCopy.getSample (0, 7));
+        const auto out = impulseThrough (loader.convolverL, 1211, 256); // still the first response
+        expectNear (convertedCopy.getReadPointer (0), out.data(), 1211, 1e-5f);
+    }
+}
+
+TEST (IRLoader, FractionalRateIsTruncatedWhenStoredButConvertedExactly)
+{
+    PreparedLoader loader (44100.0f);
+    loader.load ({ response1211 }, 44100.7f, 24);
+    EXPECT_EQ (loader.sampleRate, 44100);
+    // 1211 * 44100 / 44100.7 = 1210.98: a conversion, not the copy that 44100 -> 44100 would give.
+    EXPECT_EQ (loader.convertedBuffer->getNumSamples(), 1210);
+}
+
+TEST (IRLoader, KeepsItsOwnCopyOfTheGivenResponse)
+{
+    PreparedLoader loader (44100.0f);
+    std::vector<float> samples = response1211;
+    float* channels[] = { samples.data() };
+    juce::AudioBuffer<float> referring (channels, 1, 1211); // refers to the caller's memory
+    loader.loadAudioSampleBuffer (&referring, 44100.0f, 24);
+
+    samples.assign (samples.size(), 9.0f);
+    EXPECT_EQ (loader.loadedBuffer->getSample (0, 0), response1211[0]);
+    EXPECT_EQ (loader.loadedBuffer->getSample (0, 600), response1211[600]);
+
+    juce::AudioBuffer<float> cleared (1, 100);
+    cleared.clear();
+    loader.loadAudioSampleBuffer (&cleared, 44100.0f, 24);
+    EXPECT_EQ (loader.loadedBuffer->getNumSamples(), 100);
+    EXPECT_EQ (peakAbs (loader.loadedBuffer->getReadPointer (0), 100), 0.0f);
+}
+
+TEST (IRConvolver, MatchesDirectConvolutionForEveryBlockSplit)
+{
+    const auto h = makeTestResponse (700, 1);
+    const auto x = makeSine (220.0, 48000.0, 3000, 0.7f);
+    const auto expected = directConvolution (x, h);
+
+    const struct
+    {
+        int initBlock, processBlock;
+    } cases[] = { { 64, 64 }, { 64, 1000 }, { 100, 37 }, { 512, 512 }, { 512, 3000 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "init " << c.initBlock << ", process " << c.processBlock);
+        IRConvolver convolver;
+        convolver.init (c.initBlock, h.data(), (int) h.size(), 48000.0);
+        ASSERT_FALSE (convolver.isEmpty());
+        auto y = x;
+        for (int start = 0; start < (int) y.size(); start += c.processBlock)
+            convolver.process (y.data() + start, std::min (c.processBlock, (int) y.size() - start));
+        expectNear (expected.data(), y.data(), (int) y.size(), 2e-5f);
+    }
+}
+
+TEST (IRConvolver, TrimsOnlyTheQuietTailAndEmptyInputsLeaveItSilent)
+{
+    std::vector<float> h (200, 0.0f);
+    h[10] = 1.0f; // leading zeros are kept: an echo 10 samples late
+    h[50] = -0.5f;
+    h[51] = 0.0000009f; // below the threshold, and all after it
+    h[52] = -0.0000005f;
+
+    IRConvolver convolver;
+    convolver.init (32, h.data(), (int) h.size(), 44100.0);
+    EXPECT_EQ (convolver.getResponseLength(), 51);
+    const auto out = impulseThrough (convolver, 100, 32);
+    EXPECT_NEAR (out[0], 0.0f, 1e-6f);
+    EXPECT_NEAR (out[10], 1.0f, 1e-6f);
+    EXPECT_NEAR (out[50], -0.5f, 1e-6f);
+
+    const std::vector<float> silent (100, 0.0000009f);
+    const struct
+    {
+        int block;
+        const float* data;
+        int length;
+        double rate;
+    } empties[] = {
+        { 0, h.data(), 200, 44100.0 }, { -8, h.data(), 200, 44100.0 }, { 32, h.data(), 200, 0.0 },
+        { 32, h.data(), 0, 44100.0 },  { 32, nullptr, 200, 44100.0 },  { 32, silent.data(), 100, 44100.0 }
+    };
+    for (const auto& e : empties)
+    {
+        SCOPED_TRACE (testing::Message() << "block " << e.block << " length " << e.length << " rate " << e.rate);
+        convolver.init (32, h.data(), (int) h.size(), 44100.0); // a response was there before
+        convolver.init (e.block, e.data, e.length, e.rate);
+        EXPECT_TRUE (convolver.isEmpty());
+        auto signal = makeSine (440.0, 44100.0, 256, 0.5f);
+        convolver.process (signal.data(), 256);
+        EXPECT_EQ (peakAbs (signal.data(), 256), 0.0f);
+    }
+}
+
+TEST (IRConvolver, NewResponseIsHeardAtFullLevelFromTheNextBlock)
+{
+    // No crossfade from the response before: the first block after init is the new response alone.
+    const auto a = makeTestResponse (400, 0);
+    std::vector<float> b (300, 0.0f);
+    b[0] = -0.8f;
+    b[5] = 0.3f;
+
+    IRConvolver convolver;
+    convolver.init (128, a.data(), (int) a.size(), 48000.0);
+    auto noise = makeSine (1234.0, 48000.0, 4096, 0.5f);
+    for (int start = 0; start < 4096; start += 128)
+        convolver.process (noise.data() + start, 128);
+
+    convolver.init (128, b.data(), (int) b.size(), 48000.0);
+    const auto out = impulseThrough (convolver, 128, 128);
+    EXPECT_NEAR (out[0], -0.8f, 1e-6f);
+    EXPECT_NEAR (out[5], 0.3f, 1e-6f);
+    EXPECT_NEAR (peakAbs (out.data() + 6, 122), 0.0f, 1e-6f);
+
+    convolver.reset();
+    EXPECT_TRUE (convolver.isEmpty());
+    auto signal = makeSine (440.0, 48000.0, 128, 0.5f);
+    convolver.process (signal.data(), 128);
+    EXPECT_EQ (peakAbs (signal.data(), 128), 0.0f);
+}
