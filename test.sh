@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and passes every test: the Release build in build/, then the same suite built
-# with AddressSanitizer and UBSan in build-asan/. Exits non-zero if anything fails.
+# with AddressSanitizer and UBSan in build-asan/, then the processor tests under ThreadSanitizer in build-tsan/. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -36,6 +36,14 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON -DTONZIK_BUILD_BENCH=OFF
 cmake --build build-asan -j"$JOBS"
 ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
+
+echo "== ThreadSanitizer build of the processor tests (build-tsan/)"
+# The processor is the one place where the message thread and the audio thread meet; its tests include states
+# applied while blocks run on another thread.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF
+cmake --build build-tsan -j"$JOBS" --target test_processor
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+    build-tsan/tests/test_processor --gtest_brief=1 || status=1
 
 if [ "$status" -ne 0 ]; then
     echo "== FAILED: see the test output above"

@@ -1,0 +1,933 @@
+// The processor through a stand-in for the framework's player: the first preparation, the block function's
+// steps, state application and the setters.
+
+#include "ProcessorHarness.h"
+
+#include "AllocationCounter.h"
+#include "AppConfig.h"
+#include "BuiltInResponses.h"
+#include "EffectFactory.h"
+#include "Enhancer.h"
+#include "Green9.h"
+#include "Marshell800.h"
+#include "PresetsManager.h"
+#include "SignalHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace
+{
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { gui.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+};
+[[maybe_unused]] auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
+
+constexpr int BLOCK = 128;
+
+float absoluteSum (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    float sum = 0.0f;
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        sum += std::abs (buffer.getSample (channel, i));
+    return sum;
+}
+
+// Every stage that colours the sound switched off, so what comes out is what went in (once the amplifier's
+// fade-out is over): the gains, cabinet and impulse-response paths can then be seen on their own.
+void makeNeutral (BrivonAmpPluginAudioProcessor& p)
+{
+    auto& state = *p.pluginState;
+    state.noiseGateOn = false;
+    p.setAmpOn (false);
+    p.pedalProcessor->setSwitchFootState (1 << 28);
+    p.delayProcessor->setSwitchFootState (1 << 28);
+    p.reverbProcessor->setSwitchFootState (1 << 28);
+    state.pedalBypass = state.delayBypass = state.reverbBypass = true;
+}
+
+void runSilence (PreparedProcessor& run, int samples)
+{
+    juce::AudioBuffer<float> buffer (2, BLOCK);
+    for (int done = 0; done < samples; done += BLOCK)
+    {
+        buffer.clear();
+        run.player.process (buffer);
+    }
+}
+
+// A block whose channels all carry the same signal.
+juce::AudioBuffer<float> blockOf (const std::vector<float>& signal, int start, int channels, int length = BLOCK)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (c, i, signal[static_cast<std::size_t> (start + i)]);
+    return buffer;
+}
+
+// An empty preset database in place of the user's for the lifetime of the object.
+class EmptyPresetDatabase
+{
+public:
+    EmptyPresetDatabase()
+    {
+        const auto file = juce::File::createTempFile (".db");
+        own = std::make_unique<PresetsManager> (file);
+        own->connection.executeCommands ("DELETE FROM presets");
+        saved = PresetsManager::manager.exchange (own.get());
+    }
+    ~EmptyPresetDatabase() { PresetsManager::manager.exchange (saved); }
+
+private:
+    std::unique_ptr<PresetsManager> own;
+    PresetsManager* saved = nullptr;
+};
+
+class EditorFactoryScope
+{
+public:
+    EditorFactoryScope()
+    {
+        BrivonAmpPluginAudioProcessor::setEditorFactory (
+            [] (BrivonAmpPluginAudioProcessor& p) { return new RecordingEditor (p); });
+    }
+    ~EditorFactoryScope() { BrivonAmpPluginAudioProcessor::setEditorFactory (nullptr); }
+};
+} // namespace
+
+// ---- framework answers and layouts ---------------------------------------------------------------------------
+
+TEST (ProcessorFramework, AnswersAndBusLayouts)
+{
+    BrivonAmpPluginAudioProcessor p;
+    EXPECT_EQ (p.getName(), "Tonzik Amp");
+    EXPECT_TRUE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_TRUE (p.getParameters().isEmpty());
+    EXPECT_EQ (p.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
+
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        Set in, out;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { Set::stereo(), Set::stereo(), true },          { Set::mono(), Set::stereo(), true },
+        { Set::disabled(), Set::mono(), true },          { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::mono(), false },           { Set::stereo(), Set::createLCR(), false },
+        { Set::disabled(), Set::quadraphonic(), false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (p.isBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " to " << c.out.getDescription();
+    }
+
+    // No stage beyond the state, the cabinet and the gate exists before the first preparation.
+    EXPECT_NE (p.pluginState.get(), nullptr);
+    EXPECT_NE (p.cabProcessor.get(), nullptr);
+    EXPECT_NE (p.noiseGate.get(), nullptr);
+    EXPECT_EQ (p.ampProcessor.get(), nullptr);
+    EXPECT_EQ (p.pedalProcessor.get(), nullptr);
+    EXPECT_EQ (p.delayProcessor.get(), nullptr);
+    EXPECT_EQ (p.reverbProcessor.get(), nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+    EXPECT_EQ (editor->getWidth(), 1200);
+    EXPECT_EQ (editor->getHeight(), 620);
+}
+
+// ---- first preparation ---------------------------------------------------------------------------------------
+
+TEST (ProcessorFirstPreparation, BuildsTheDefaultChainWhenThereIsNoPreset1)
+{
+    const EmptyPresetDatabase empty;
+    for (const int outputs : { 2, 1 })
+    {
+        SCOPED_TRACE (outputs);
+        PreparedProcessor run (48000.0, BLOCK, 1, outputs);
+        auto& p = run.processor;
+        auto& state = *p.pluginState;
+
+        EXPECT_NE (dynamic_cast<Marshell800*> (p.ampProcessor->getProcessor (0)), nullptr);
+        EXPECT_NE (dynamic_cast<Enhancer*> (p.pedalProcessor->getProcessor (0)), nullptr);
+        EXPECT_EQ (p.cabProcessor->loadedCabinet, 810);
+        EXPECT_EQ (state.currentPresetIndex, 0);
+
+        EXPECT_EQ (state.irFileName, "Default");
+        EXPECT_EQ (state.irBuffer.getNumChannels(), 1);
+        EXPECT_EQ (state.irBuffer.getNumSamples(), 1211);
+        EXPECT_EQ (state.irSampleRate, 44100.0f);
+        EXPECT_EQ (state.irBitWidth, 24);
+        EXPECT_EQ (state.irBuffer.getSample (0, 2), static_cast<float> (IR_DATA_TEST[2]));
+        ASSERT_NE (p.irLoader.convertedBuffer, nullptr);
+        EXPECT_EQ (p.irLoader.loadedBuffer->getNumSamples(), 1211);
+        EXPECT_EQ (p.irLoader.convertedBuffer->getNumSamples(), 1318); // 1211 x 48000 / 44100
+        EXPECT_NEAR (absoluteSum (*p.irLoader.convertedBuffer, 0), 20.0f, 1e-3f);
+        EXPECT_TRUE (p.irLoader.enabled);
+        EXPECT_FALSE (p.irLoader.convolverL.isEmpty());
+
+        EXPECT_EQ (state.irLoaderKnobValues[0], 20000.0f);
+        EXPECT_EQ (state.irLoaderKnobValues[1], 20.0f);
+        EXPECT_EQ (state.irLoaderKnobValues[2], -10.0f);
+        EXPECT_EQ (state.cabKnobValues[1], 20000.0f);
+        EXPECT_EQ (state.cabKnobValues[2], 20.0f);
+        EXPECT_EQ (state.pedalKnobValues.size(), 3);
+        EXPECT_EQ (state.pedalKnobValues[0], 0.5f);
+        EXPECT_EQ (state.pedalKnobValues[1], 0.0f);
+        EXPECT_EQ (state.delayKnobValues.size(), 3);
+        EXPECT_EQ (state.delayKnobValues[2], 0.5f);
+        EXPECT_EQ (state.reverbMix, 0.5f);
+        EXPECT_EQ (state.ampKnobValues.size(), p.ampProcessor->getParamNum());
+
+        // Stages on a stereo output process both channels, on a mono one the first; the gate's pair hands its
+        // models channel state 1 whatever it is given.
+        const char expected = outputs == 2 ? 3 : 2;
+        EXPECT_EQ (p.cabProcessor->getChannelState(), expected);
+        EXPECT_EQ (p.delayProcessor->getChannelState(), expected);
+        EXPECT_EQ (p.reverbProcessor->getChannelState(), expected);
+        EXPECT_EQ (p.noiseGate->getProcessor (0)->getChannelState(), 1);
+        EXPECT_EQ (p.ampProcessor->getSamplerate(), 48000.0f);
+    }
+}
+
+TEST (ProcessorFirstPreparation, AppliesPreset1)
+{
+    const auto text = PresetsManager::instance()->getPresetContentByIndex (1);
+    ASSERT_TRUE (text.isNotEmpty());
+    const auto preset = juce::XmlDocument::parse (text);
+    ASSERT_NE (preset, nullptr);
+    const PluginState expected (*preset);
+
+    PreparedProcessor run;
+    auto& state = *run.processor.pluginState;
+    EXPECT_EQ (state.currentPresetIndex, 1);
+    EXPECT_FALSE (state.presetEdited);
+    EXPECT_EQ (state.ampEffectID, expected.ampEffectID);
+    EXPECT_EQ (state.cabEffectID, expected.cabEffectID);
+    EXPECT_EQ (state.pedalEffectID, expected.pedalEffectID);
+
+    // The amplifier pair holds the model of the preset's id.
+    const auto model = createEffectInstance (expected.ampEffectID);
+    EXPECT_EQ (typeid (*run.processor.ampProcessor->getProcessor (0)), typeid (*model));
+    if (expected.cabEffectID != -1)
+    {
+        EXPECT_EQ (run.processor.cabProcessor->loadedCabinet, expected.cabEffectID);
+    }
+}
+
+// ---- block function ------------------------------------------------------------------------------------------
+
+TEST (ProcessorBlock, GainsRampAcrossOneBlockAndSilenceAtMinus100)
+{
+    // Two processors fed alike; the second one's output gain changes. Their outputs differ by exactly the
+    // ramp, since the output gain is the chain's last step.
+    PreparedProcessor a, b;
+    const auto signal = makeSine (220.0, 48000.0, BLOCK * 8, 0.3f);
+    int at = 0;
+    const auto step = [&] (int blocks) {
+        for (int k = 0; k < blocks; ++k, at += BLOCK)
+        {
+            auto x = blockOf (signal, at, 2);
+            auto y = blockOf (signal, at, 2);
+            a.player.process (x);
+            b.player.process (y);
+            if (k == blocks - 1)
+                return std::make_pair (std::move (x), std::move (y));
+        }
+        return std::make_pair (juce::AudioBuffer<float>(), juce::AudioBuffer<float>());
+    };
+    step (2);
+
+    b.processor.pluginState->outputGain = -6.0f;
+    const auto [rampA, rampB] = step (1);
+    const auto [flatA, flatB] = step (1);
+    const float target = 0.5011872f;
+    int compared = 0;
+    for (int i = 0; i < BLOCK; ++i)
+    {
+        if (std::abs (rampA.getSample (0, i)) < 1e-3f)
+            continue;
+        ++compared;
+        const float ramp = 1.0f + static_cast<float> (i) * (target - 1.0f) / BLOCK;
+        EXPECT_NEAR (rampB.getSample (0, i) / rampA.getSample (0, i), ramp, 1e-4f) << i;
+        EXPECT_NEAR (flatB.getSample (1, i) / flatA.getSample (1, i), target, 1e-4f) << i;
+    }
+    EXPECT_GT (compared, BLOCK / 2);
+
+    // Input gain: the level after it starts the ramp at the old factor, then settles on the new one.
+    juce::AudioBuffer<float> dc (2, BLOCK);
+    dc.clear();
+    for (int i = 0; i < BLOCK; ++i)
+        dc.setSample (0, i, 0.5f);
+    auto block = dc;
+    a.player.process (block);
+    EXPECT_FLOAT_EQ (a.processor.inputLevel.load(), 0.5f);
+    a.processor.pluginState->inputGain = -6.0f;
+    block = dc;
+    a.player.process (block);
+    EXPECT_FLOAT_EQ (a.processor.inputLevel.load(), 0.5f);
+    block = dc;
+    a.player.process (block);
+    EXPECT_FLOAT_EQ (a.processor.inputLevel.load(), 0.5f * target);
+
+    a.processor.pluginState->inputGain = -100.0f;
+    for (int k = 0; k < 2; ++k)
+    {
+        block = dc;
+        a.player.process (block);
+    }
+    EXPECT_EQ (a.processor.inputLevel.load(), 0.0f);
+    EXPECT_TRUE (allFiniteNormal (block.getReadPointer (0), BLOCK));
+
+    a.processor.pluginState->outputGain = -120.0f;
+    for (int k = 0; k < 2; ++k)
+    {
+        block = dc;
+        a.player.process (block);
+    }
+    EXPECT_EQ (a.processor.outputLevel.load(), 0.0f);
+    EXPECT_EQ (block.getMagnitude (0, BLOCK), 0.0f);
+}
+
+TEST (ProcessorBlock, OneInputFeedsBothOutputsWhateverTheSecondChannelHeld)
+{
+    PreparedProcessor clean, dirty;
+    const auto signal = makePluck (48000.0, BLOCK * 20, 3);
+    for (int k = 0; k < 20; ++k)
+    {
+        auto x = blockOf (signal, k * BLOCK, 2);
+        auto y = blockOf (signal, k * BLOCK, 2);
+        x.clear (1, 0, BLOCK);
+        for (int i = 0; i < BLOCK; ++i)
+            y.setSample (1, i, 0.7f * std::sin (static_cast<float> (i)));
+        clean.player.process (x);
+        dirty.player.process (y);
+        for (int i = 0; i < BLOCK; ++i)
+        {
+            ASSERT_EQ (x.getSample (1, i), y.getSample (1, i)) << k << " " << i;
+            ASSERT_EQ (x.getSample (0, i), y.getSample (0, i)) << k << " " << i;
+        }
+    }
+}
+
+TEST (ProcessorBlock, NoInputChannelGivesSilence)
+{
+    PreparedProcessor run (48000.0, BLOCK, 0, 2);
+    juce::AudioBuffer<float> buffer (2, BLOCK);
+    for (int k = 0; k < 4; ++k)
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, BLOCK);
+        run.player.process (buffer);
+        EXPECT_EQ (buffer.getMagnitude (0, BLOCK), 0.0f);
+        EXPECT_EQ (run.processor.inputLevel.load(), 0.0f);
+        EXPECT_EQ (run.processor.outputLevel.load(), 0.0f);
+    }
+}
+
+TEST (ProcessorBlock, BypassedBlockLeavesTheAudioAndReportsItsPeak)
+{
+    PreparedProcessor run;
+    run.processor.pluginState->inputGain = 12.0f;
+    juce::MidiBuffer midi;
+
+    juce::AudioBuffer<float> single (2, BLOCK);
+    single.clear();
+    single.setSample (1, 7, -0.625f);
+    const auto before = single;
+    run.processor.processBlockBypassed (single, midi);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < BLOCK; ++i)
+            ASSERT_EQ (single.getSample (c, i), before.getSample (c, i));
+    EXPECT_EQ (run.processor.inputLevel.load(), 0.625f);
+    EXPECT_EQ (run.processor.outputLevel.load(), 0.625f);
+    EXPECT_EQ (run.processor.lastInputGain, 0.0f);
+
+    juce::AudioBuffer<double> dbl (2, BLOCK);
+    dbl.clear();
+    dbl.setSample (0, 3, 0.25);
+    run.processor.processBlockBypassed (dbl, midi);
+    EXPECT_EQ (run.processor.outputLevel.load(), 0.25f);
+    EXPECT_EQ (dbl.getSample (0, 3), 0.25);
+
+    dbl.clear();
+    run.processor.processBlockBypassed (dbl, midi);
+    EXPECT_EQ (run.processor.inputLevel.load(), 0.0f);
+}
+
+TEST (ProcessorBlock, NoiseGateRunsOnlyWhileSwitchedOn)
+{
+    // Two processors whose gates differ only in their threshold sound alike while the gates are off, and apart
+    // once they are on.
+    PreparedProcessor open, shut;
+    open.processor.noiseGate->setParameter (0, 0.0f);
+    shut.processor.noiseGate->setParameter (0, 1.0f);
+    auto signal = makePluck (48000.0, BLOCK * 400, 5);
+    for (auto& x : signal)
+        x *= 0.01f;
+    double differenceOn = 0.0;
+    for (int k = 0; k < 400; ++k)
+    {
+        const bool on = k >= 20;
+        open.processor.pluginState->noiseGateOn = shut.processor.pluginState->noiseGateOn = on;
+        auto x = blockOf (signal, k * BLOCK, 2);
+        auto y = blockOf (signal, k * BLOCK, 2);
+        open.player.process (x);
+        shut.player.process (y);
+        for (int i = 0; i < BLOCK; ++i)
+        {
+            if (! on)
+            {
+                ASSERT_EQ (x.getSample (0, i), y.getSample (0, i)) << k << " " << i;
+            }
+            differenceOn += std::abs (x.getSample (0, i) - y.getSample (0, i));
+        }
+    }
+    EXPECT_GT (differenceOn, 0.01);
+}
+
+TEST (ProcessorBlock, CabinetFiltersGlideAndPauseWhileBypassed)
+{
+    PreparedProcessor run;
+    auto& p = run.processor;
+    auto& cab = *p.cabProcessor;
+    p.pluginState->cabEffectID = 810;
+    p.pluginState->cabBypass = false;
+    runSilence (run, BLOCK * 4);
+
+    // Presence 0 dB to +6 dB at 0.0032 dB per sample: 1875 samples.
+    cab.currentPresence = 0.0f;
+    cab.setParameter (0, 0.0f);
+    cab.setParameter (0, 6.0f);
+    juce::AudioBuffer<float> buffer (2, 1875);
+    buffer.clear();
+    juce::AudioBuffer<float> oneShort (2, 1874);
+    oneShort.clear();
+    run.player.process (oneShort);
+    EXPECT_LT (cab.currentPresence, 6.0f);
+    juce::AudioBuffer<float> last (2, 1);
+    last.clear();
+    run.player.process (last);
+    EXPECT_EQ (cab.currentPresence, 6.0f);
+
+    // Bypassed: the glides wait where they are.
+    p.setCabOn (false);
+    cab.setParameter (1, 5000.0f);
+    const float highCut = cab.currentHighCut;
+    runSilence (run, BLOCK * 4);
+    EXPECT_EQ (cab.currentHighCut, highCut);
+    EXPECT_FALSE (p.irLoader.enabled);
+    p.setCabOn (true);
+    runSilence (run, BLOCK);
+    EXPECT_LT (cab.currentHighCut, highCut);
+
+    // Low cut down to 0 Hz: the value reaches 0 and the output stays finite.
+    cab.setParameter (2, 0.0f);
+    const auto noise = makePluck (48000.0, BLOCK * 40, 9);
+    for (int k = 0; k < 40; ++k)
+    {
+        auto x = blockOf (noise, k * BLOCK, 2);
+        run.player.process (x);
+        ASSERT_TRUE (allFiniteNormal (x.getReadPointer (0), BLOCK));
+    }
+    EXPECT_EQ (cab.currentLowCut, 0.0f);
+}
+
+TEST (ProcessorBlock, HighCutAboveHalfTheRateStaysStable)
+{
+    // 20000 Hz is above half of 32000 Hz: the design keeps below 0.45 times the rate.
+    PreparedProcessor run (32000.0, BLOCK, 1, 2);
+    auto& p = run.processor;
+    p.pluginState->cabEffectID = 810;
+    p.cabProcessor->setParameter (1, 20000.0f);
+    p.irLoader.hiCutTarget = 20000.0f;
+    const auto noise = makePluck (32000.0, 32000, 11);
+    for (const int cab : { 810, -1 })
+    {
+        p.pluginState->cabEffectID = cab;
+        for (int k = 0; k + BLOCK <= 32000; k += BLOCK)
+        {
+            auto x = blockOf (noise, k, 2);
+            run.player.process (x);
+            ASSERT_TRUE (allFiniteNormal (x.getReadPointer (0), BLOCK));
+            ASSERT_LT (x.getMagnitude (0, BLOCK), 50.0f);
+        }
+    }
+}
+
+TEST (ProcessorBlock, ImpulseResponsePathFiltersAndLevelsEvenWithoutConvolution)
+{
+    PreparedProcessor run;
+    auto& p = run.processor;
+    makeNeutral (p);
+    p.pluginState->cabEffectID = -1;
+    p.pluginState->cabBypass = false;
+    p.irLoader.enabled = false;
+    p.irLoader.levelGain.setGainLinear (0.31622776f);
+    runSilence (run, 48000);
+
+    const auto sine = makeSine (1000.0, 48000.0, BLOCK * 40, 0.5f);
+    juce::AudioBuffer<float> x;
+    for (int k = 0; k < 40; ++k)
+    {
+        x = blockOf (sine, k * BLOCK, 2);
+        run.player.process (x);
+    }
+    EXPECT_NEAR (x.getMagnitude (0, BLOCK), 0.5f * 0.31622776f, 0.005f);
+}
+
+namespace
+{
+// A state whose user impulse response is a decaying, bright click of our own, with every colouring stage off.
+std::unique_ptr<juce::XmlElement> impulseResponseState (int channels, float sampleRate)
+{
+    PluginState state;
+    state.cabEffectID = -1;
+    state.ampBypass = true;
+    state.cabBypass = false;
+    state.irLoaderKnobValues.set (0, 20000.0f);
+    state.irLoaderKnobValues.set (1, 20.0f);
+    state.irLoaderKnobValues.set (2, 0.0f);
+    state.irSampleRate = sampleRate;
+    state.irBitWidth = 16;
+    state.irFileName = "Click.wav";
+    state.irBuffer.setSize (channels, 400);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < 400; ++i)
+            state.irBuffer.setSample (c, i,
+                                      (c == 0 ? 1.0f : -0.5f) * std::exp (-0.02f * static_cast<float> (i))
+                                          * std::cos (0.3f * static_cast<float> (i * (c + 1))));
+    return state.createXML (false);
+}
+} // namespace
+
+TEST (ProcessorBlock, StateWithUserResponsePlaysItWithZeroLatency)
+{
+    for (const int outputs : { 2, 1 })
+    {
+        SCOPED_TRACE (outputs);
+        BrivonAmpPluginAudioProcessor p;
+        const auto block = stateBlockOf (*impulseResponseState (2, 48000.0f));
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        PlayerStandIn player (p);
+        player.prepare (48000.0, BLOCK, 1, outputs);
+        // Let the amplifier's switch-off fade end, then look at the convolution alone.
+        p.pluginState->cabBypass = true;
+        p.irLoader.enabled = true;
+        for (int k = 0; k < 40; ++k)
+        {
+            juce::AudioBuffer<float> silence (outputs, BLOCK);
+            silence.clear();
+            player.process (silence);
+        }
+
+        juce::AudioBuffer<float> click (outputs, 512);
+        click.clear();
+        click.setSample (0, 0, 0.5f);
+        player.process (click);
+
+        // The response normalised to an absolute sum of 20 over its louder channel (the left one here); a mono
+        // output hears only the left convolver.
+        const auto& response = *p.irLoader.convertedBuffer;
+        EXPECT_NEAR (absoluteSum (response, 0), 20.0f, 1e-3f);
+        for (int c = 0; c < outputs; ++c)
+            for (int i = 0; i < 400; ++i)
+                ASSERT_NEAR (click.getSample (c, i), 0.5f * response.getSample (c, i), 1e-4f) << c << " " << i;
+    }
+}
+
+TEST (ProcessorBlock, UserResponseAtAnotherRateIsConvertedForTheDevice)
+{
+    BrivonAmpPluginAudioProcessor p;
+    const auto block = stateBlockOf (*impulseResponseState (1, 44100.0f));
+    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    PlayerStandIn player (p);
+    player.prepare (48000.0, BLOCK, 1, 2);
+    EXPECT_EQ (p.irLoader.sampleRate, 44100);
+    EXPECT_EQ (p.irLoader.convertedBuffer->getNumSamples(), 435); // 400 x 48000 / 44100
+    EXPECT_NEAR (absoluteSum (*p.irLoader.convertedBuffer, 0), 20.0f, 1e-3f);
+
+    // A new device rate converts again.
+    player.prepare (96000.0, 256, 1, 2);
+    EXPECT_EQ (p.irLoader.convertedBuffer->getNumSamples(), 870);
+}
+
+TEST (ProcessorBlock, EveryBuiltInCabinetLoadsAndSoundsItsOwn)
+{
+    PreparedProcessor run;
+    auto& p = run.processor;
+    makeNeutral (p);
+    runSilence (run, 48000);
+
+    std::vector<std::vector<float>> responses;
+    for (int id = 801; id <= 821; ++id)
+    {
+        p.setCurrentCab (id);
+        p.pluginState->cabBypass = false;
+        EXPECT_EQ (p.cabProcessor->loadedCabinet, id);
+        runSilence (run, BLOCK * 40);
+        juce::AudioBuffer<float> click (2, 2048);
+        click.clear();
+        click.setSample (0, 0, 0.25f);
+        click.setSample (1, 0, 0.25f);
+        run.player.process (click);
+        std::vector<float> response (click.getReadPointer (0), click.getReadPointer (0) + 2048);
+        EXPECT_GT (rms (response.data(), 2048), 1e-4f) << id;
+        EXPECT_TRUE (allFiniteNormal (response.data(), 2048)) << id;
+        for (std::size_t other = 0; other < responses.size(); ++other)
+        {
+            double difference = 0.0;
+            for (int i = 0; i < 2048; ++i)
+                difference +=
+                    std::abs (response[static_cast<std::size_t> (i)] - responses[other][static_cast<std::size_t> (i)]);
+            EXPECT_GT (difference, 0.01) << id << " sounds like " << 801 + static_cast<int> (other);
+        }
+        responses.push_back (std::move (response));
+    }
+}
+
+// ---- state application ---------------------------------------------------------------------------------------
+
+TEST (ProcessorState, HostStateRoundTripsExactly)
+{
+    juce::MemoryBlock saved;
+    {
+        PreparedProcessor run;
+        auto& state = *run.processor.pluginState;
+        state.inputGain = 3.5f;
+        state.outputGain = -4.25f;
+        state.noiseGateOn = true;
+        state.noiseGateReduction = 0.3f;
+        state.currentPresetIndex = 5;
+        run.processor.setAmpParam (1, 0.8f);
+        ASSERT_TRUE (state.presetEdited);
+        run.processor.getStateInformation (saved);
+    }
+    ASSERT_EQ (std::memcmp (saved.getData(), "VC2!", 4), 0);
+
+    BrivonAmpPluginAudioProcessor p;
+    p.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_FALSE (p.isSuspended());
+    ASSERT_NE (p.ampProcessor.get(), nullptr);
+    ASSERT_NE (p.delayProcessor.get(), nullptr);
+    PlayerStandIn player (p);
+    player.prepare (48000.0, BLOCK, 1, 2);
+    const auto& state = *p.pluginState;
+    EXPECT_EQ (state.inputGain, 3.5f);
+    EXPECT_EQ (state.outputGain, -4.25f);
+    EXPECT_TRUE (state.noiseGateOn);
+    EXPECT_EQ (state.noiseGateReduction, 0.3f);
+    EXPECT_EQ (state.currentPresetIndex, 5);
+    EXPECT_TRUE (state.presetEdited);
+    EXPECT_EQ (state.ampKnobValues[1], 0.8f);
+    EXPECT_EQ (p.ampProcessor->getParameter (1), 0.8f);
+    EXPECT_EQ (p.noiseGate->getParameter (0), 0.3f);
+
+    // A state restored before the first preparation: the preparation re-initialises, it does not start over.
+    juce::AudioBuffer<float> buffer (2, BLOCK);
+    const auto pluck = makePluck (48000.0, BLOCK * 8, 1);
+    for (int k = 0; k < 8; ++k)
+    {
+        buffer = blockOf (pluck, k * BLOCK, 2);
+        player.process (buffer);
+        ASSERT_TRUE (allFiniteNormal (buffer.getReadPointer (0), BLOCK));
+    }
+    EXPECT_EQ (p.pluginState->currentPresetIndex, 5);
+}
+
+TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
+{
+    const EditorFactoryScope factory;
+    PreparedProcessor run;
+    auto& p = run.processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+    auto& recorder = dynamic_cast<RecordingEditor&> (*editor);
+    deliverMessages();
+    recorder.commands.clear();
+
+    auto& before = *p.pluginState;
+    before.inputGain = -3.0f;
+    before.outputGain = 2.0f;
+    before.noiseGateOn = true;
+    before.noiseGateReduction = 0.45f;
+    before.presetEdited = true;
+
+    PluginState preset;
+    preset.ampEffectID = 904;
+    preset.pedalEffectID = 3;
+    preset.pedalKnobValues.set (0, 0.9f);
+    preset.pedalKnobValues.set (2, 0.8f);
+    preset.midiReceivingChannel = 7;
+    preset.delayKnobValues.set (0, 0.25f);
+    const auto block = stateBlockOf (*preset.createXML (true));
+
+    const auto* oldAmp = p.ampProcessor.get();
+    const auto* oldDelay = p.delayProcessor.get();
+    const auto* oldReverb = p.reverbProcessor.get();
+    const auto* oldPedal = p.pedalProcessor.get();
+    p.setPreset (block.getData(), static_cast<int> (block.getSize()), 12);
+
+    const auto& after = *p.pluginState;
+    EXPECT_NE (&after, &before);
+    EXPECT_EQ (after.inputGain, -3.0f);
+    EXPECT_EQ (after.outputGain, 2.0f);
+    EXPECT_TRUE (after.noiseGateOn);
+    EXPECT_EQ (after.noiseGateReduction, 0.45f);
+    EXPECT_EQ (after.currentPresetIndex, 12);
+    EXPECT_FALSE (after.presetEdited);
+    EXPECT_EQ (after.midiReceivingChannel, 7);
+    EXPECT_NE (p.ampProcessor.get(), oldAmp);
+    EXPECT_NE (p.delayProcessor.get(), oldDelay);
+    EXPECT_NE (p.reverbProcessor.get(), oldReverb);
+    EXPECT_NE (p.pedalProcessor.get(), oldPedal);
+    EXPECT_NE (dynamic_cast<Green9*> (p.pedalProcessor->getProcessor (0)), nullptr);
+    EXPECT_EQ (p.delayProcessor->getParameter (0), 0.25f);
+    EXPECT_EQ (p.noiseGate->getParameter (0), 0.45f);
+    EXPECT_FALSE (p.isSuspended());
+
+    // Pedal keys are taken as indices 0 to n - 1: key 2 of a two-entry map is not applied.
+    EXPECT_EQ (p.pedalProcessor->getParameter (0), 0.9f);
+    EXPECT_EQ (p.pedalProcessor->getParameter (1), 0.0f);
+    EXPECT_NE (p.pedalProcessor->getParameter (2), 0.8f);
+
+    deliverMessages();
+    EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_STATE_REPLACED });
+
+    // A block that is no state changes nothing and posts nothing.
+    recorder.commands.clear();
+    const char junk[] = "not a state block";
+    const auto* state = p.pluginState.get();
+    p.setPreset (junk, sizeof (junk), 3);
+    p.setStateInformation (junk, sizeof (junk));
+    EXPECT_EQ (p.pluginState.get(), state);
+    EXPECT_FALSE (p.isSuspended());
+    deliverMessages();
+    EXPECT_TRUE (recorder.commands.empty());
+    editor.reset();
+}
+
+TEST (ProcessorState, UnknownIdsGiveTheDefaultAmplifierAndPedal)
+{
+    PreparedProcessor run;
+    for (const int ampId : { 42, 0, 899 })
+    {
+        PluginState preset;
+        preset.ampEffectID = ampId;
+        preset.pedalEffectID = 77;
+        const auto block = stateBlockOf (*preset.createXML (true));
+        run.processor.setPreset (block.getData(), static_cast<int> (block.getSize()), 2);
+        EXPECT_NE (dynamic_cast<Marshell800*> (run.processor.ampProcessor->getProcessor (0)), nullptr) << ampId;
+        EXPECT_NE (dynamic_cast<Enhancer*> (run.processor.pedalProcessor->getProcessor (0)), nullptr);
+        runSilence (run, BLOCK * 2);
+    }
+}
+
+// ---- setters -------------------------------------------------------------------------------------------------
+
+TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
+{
+    const EditorFactoryScope factory;
+    PreparedProcessor run;
+    auto& p = run.processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+    auto& recorder = dynamic_cast<RecordingEditor&> (*editor);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> holds;
+    };
+    auto& state = *p.pluginState;
+    const Case cases[] = {
+        { "setAmpParam", [&] { p.setAmpParam (2, 0.125f); },
+          [&] { return state.ampKnobValues[2] == 0.125f && p.ampProcessor->getParameter (2) == 0.125f; } },
+        { "setPedalParam", [&] { p.setPedalParam (0, 0.75f); },
+          [&] { return state.pedalKnobValues[0] == 0.75f && p.pedalProcessor->getParameter (0) == 0.75f; } },
+        { "setAmpOn", [&] { p.setAmpOn (false); },
+          [&] { return state.ampBypass && p.ampProcessor->getSwitchFootState() == 0x10000000; } },
+        { "setCabOn", [&] { p.setCabOn (false); },
+          [&] {
+              return state.cabBypass && ! p.irLoader.enabled && p.cabProcessor->getSwitchFootState() == 0x10000000;
+          } },
+        { "setAmpChannel", [&] { p.setAmpChannel (1); }, [&] { return state.ampChannel == 1; } },
+        { "setCurrentCab(801)", [&] { p.setCurrentCab (801); },
+          [&] { return state.cabEffectID == 801 && p.cabProcessor->loadedCabinet == 801; } },
+        { "setCurrentCab(-1)", [&] { p.setCurrentCab (-1); },
+          [&] { return state.cabEffectID == -1 && p.cabProcessor->loadedCabinet == 801; } },
+        { "setCurrentPedal", [&] { p.setCurrentPedal (29); },
+          [&] {
+              return state.pedalEffectID == 29 && state.pedalKnobValues.size() == p.pedalProcessor->getParamNum()
+                     && state.pedalKnobValues[0] == p.pedalProcessor->getDefaultParameter (0)
+                     && p.pedalProcessor->getSwitchFootState() == (state.pedalBypass ? 0x10000000 : 0);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        deliverMessages();
+        recorder.commands.clear();
+        state.presetEdited = false;
+        c.act();
+        EXPECT_TRUE (c.holds()) << c.name;
+        EXPECT_TRUE (state.presetEdited) << c.name;
+        EXPECT_FALSE (p.isSuspended()) << c.name;
+        deliverMessages();
+        EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_STATE_EDITED }) << c.name;
+    }
+
+    // The impulse-response notice reaches only an open impulse-response panel.
+    recorder.commands.clear();
+    p.irDataLoaded (nullptr, "Closed.wav", 48000.0f, 24);
+    recorder.panelOpen = true;
+    p.irDataLoaded (nullptr, "Open.wav", 48000.0f, 24);
+    deliverMessages();
+    EXPECT_EQ (p.irName, "Open.wav");
+    EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_IR_LOADED });
+
+    // Without an editor of this program's kind, nothing is posted and everything still applies.
+    editor.reset();
+    p.setAmpParam (0, 0.3f);
+    EXPECT_EQ (p.pluginState->ampKnobValues[0], 0.3f);
+}
+
+// ---- real-time behaviour -------------------------------------------------------------------------------------
+
+TEST (ProcessorRealTime, ChainDoesNotAllocateWhileKnobsMove)
+{
+    if (! allocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is off in sanitizer builds";
+
+    PreparedProcessor run;
+    auto& p = run.processor;
+    auto& state = *p.pluginState;
+    state.noiseGateOn = true;
+    p.pedalProcessor->setSwitchFootState (0);
+    p.delayProcessor->setSwitchFootState (0);
+    p.reverbProcessor->setSwitchFootState (0);
+    const auto pluck = makePluck (48000.0, 48000, 4);
+
+    long allocations = 0;
+    int block = 0;
+    for (const int cab : { 810, -1 })
+    {
+        state.cabEffectID = cab;
+        for (int k = 0; k < 300; ++k, ++block)
+        {
+            const float t = static_cast<float> (k % 50) / 50.0f;
+            p.ampProcessor->setParameter (k % p.ampProcessor->getParamNum(), t);
+            p.cabProcessor->setParameter (0, 12.0f * t - 6.0f);
+            p.cabProcessor->setParameter (1, 20000.0f - 15000.0f * t);
+            p.cabProcessor->setParameter (2, 20.0f + 200.0f * t);
+            p.irLoader.hiCutTarget = 20000.0f - 15000.0f * t;
+            p.irLoader.lowCutTarget = 200.0f * t;
+            p.irLoader.levelGain.setGainLinear (t);
+            p.delayProcessor->setParameter (0, t);
+            p.reverbProcessor->setParameter (0, t);
+            state.inputGain = (k % 3) - 1.0f;
+            state.outputGain = -(k % 4) * 1.0f;
+            auto x = blockOf (pluck, (block * BLOCK) % (48000 - BLOCK), 2);
+            juce::MidiBuffer midi;
+            {
+                const AllocationCounter counter;
+                run.player.process (x, midi);
+                allocations += counter.count();
+            }
+        }
+    }
+    EXPECT_EQ (allocations, 0);
+}
+
+TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
+{
+    PreparedProcessor run;
+    auto& p = run.processor;
+    juce::MemoryBlock one, two;
+    p.getStateInformation (one);
+    p.setCurrentCab (-1);
+    p.pluginState->ampEffectID = 905;
+    p.getStateInformation (two);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, BLOCK);
+        const auto pluck = makePluck (48000.0, BLOCK * 64, 6);
+        int k = 0;
+        while (! stop.load())
+        {
+            buffer = blockOf (pluck, (k++ % 64) * BLOCK, 2);
+            run.player.process (buffer);
+            (void) p.inputLevel.load();
+            blocks.fetch_add (1);
+        }
+    });
+
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto& block = i % 2 == 0 ? two : one;
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        p.setAmpParam (0, 0.1f * static_cast<float> (i % 10));
+        p.setCurrentPedal (i % 2 == 0 ? 3 : 1002);
+        (void) p.outputLevel.load();
+        deliverMessages();
+    }
+    while (blocks.load() < 20)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+    EXPECT_FALSE (p.isSuspended());
+}
+
+// ---- the impulse-response folder -----------------------------------------------------------------------------
+
+TEST (ProcessorInstall, ImpulseResponseFolderIsUnpackedOnlyWhenMissing)
+{
+    BrivonAmpPluginAudioProcessor::installImpulseResponseFolder(); // whatever the constructor's thread did
+    const juce::File userFiles (AppConfig::getApplicationUserFilesPath());
+    const auto folder = userFiles.getChildFile ("Impulse Responses");
+
+    // Missing: unpacked with its twelve files.
+    ASSERT_TRUE (folder.deleteRecursively());
+    BrivonAmpPluginAudioProcessor::installImpulseResponseFolder();
+    ASSERT_TRUE (folder.isDirectory());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.wav"), 12);
+    EXPECT_TRUE (folder.getChildFile ("Fridge 8x10.wav").existsAsFile());
+    EXPECT_FALSE (userFiles.getChildFile (".Impulse Responses.unpacking").exists());
+
+    // Present, even empty: left alone.
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.createDirectory());
+    BrivonAmpPluginAudioProcessor::installImpulseResponseFolder();
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // A plain file in its place stays as it is.
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.replaceWithText ("mine"));
+    BrivonAmpPluginAudioProcessor::installImpulseResponseFolder();
+    EXPECT_TRUE (folder.existsAsFile());
+    EXPECT_EQ (folder.loadFileAsString(), "mine");
+    ASSERT_TRUE (folder.deleteFile());
+
+    // An unpack interrupted earlier leaves its staging folder; the next start finishes the job.
+    ASSERT_TRUE (userFiles.getChildFile (".Impulse Responses.unpacking/Impulse Responses").createDirectory());
+    BrivonAmpPluginAudioProcessor::installImpulseResponseFolder();
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.wav"), 12);
+}

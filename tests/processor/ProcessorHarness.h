@@ -1,0 +1,84 @@
+#pragma once
+
+#include "BrivonAmpPluginAudioProcessor.h"
+#include "PresetUtil.h"
+#include "ProcessorEditorLink.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <vector>
+
+// Runs the processor the way the framework's processor player does: configure and prepare, then every block
+// under the callback lock, silence while processing is suspended.
+class PlayerStandIn
+{
+public:
+    explicit PlayerStandIn (juce::AudioProcessor& processorToPlay) : processor (processorToPlay) {}
+
+    void prepare (double sampleRate, int blockSize, int inputs, int outputs)
+    {
+        processor.setPlayConfigDetails (inputs, outputs, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+        ins = inputs;
+        outs = outputs;
+    }
+
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        const juce::ScopedLock guard (processor.getCallbackLock());
+        if (processor.isSuspended())
+            buffer.clear();
+        else
+            processor.processBlock (buffer, midi);
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        process (buffer, midi);
+    }
+
+    int channels() const { return juce::jmax (ins, outs); }
+
+private:
+    juce::AudioProcessor& processor;
+    int ins = 0;
+    int outs = 0;
+};
+
+// An editor of the program's kind that writes down the commands it receives.
+class RecordingEditor : public juce::AudioProcessorEditor, public ProcessorEditorLink
+{
+public:
+    explicit RecordingEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (1200, 620); }
+
+    void handleCommandMessage (int command) override { commands.push_back (command); }
+    bool hasImpulseResponsePanel() const override { return panelOpen; }
+
+    std::vector<int> commands;
+    bool panelOpen = false;
+};
+
+// Delivers the messages posted so far.
+inline void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+
+inline juce::MemoryBlock stateBlockOf (const juce::XmlElement& document)
+{
+    juce::MemoryBlock block;
+    PresetUtil::copyXmlToBinary (document, block);
+    return block;
+}
+
+// A processor prepared by the stand-in, the way the host starts it.
+struct PreparedProcessor
+{
+    explicit PreparedProcessor (double rate = 48000.0, int blockSize = 128, int inputs = 1, int outputs = 2)
+        : player (processor)
+    {
+        player.prepare (rate, blockSize, inputs, outputs);
+    }
+
+    BrivonAmpPluginAudioProcessor processor;
+    PlayerStandIn player;
+};
