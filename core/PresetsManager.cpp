@@ -3,12 +3,12 @@
 #include "AppConfig.h"
 #include "PresetConstants.h"
 #include "PresetTemplateData.h"
+#include "SingletonSlot.h"
 #include "SqliteResultset.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <mutex>
 
 std::atomic<PresetsManager*> PresetsManager::manager { nullptr };
 
@@ -48,19 +48,8 @@ bool isDamage (int code)
 
 PresetsManager* PresetsManager::instance()
 {
-    if (auto* existing = manager.load (std::memory_order_acquire))
-        return existing;
-
     // The audio thread (a MIDI message) and the message thread may both get here first.
-    static std::mutex creationLock;
-    const std::lock_guard<std::mutex> lock (creationLock);
-
-    if (auto* existing = manager.load (std::memory_order_acquire))
-        return existing;
-
-    auto* created = new PresetsManager (getDefaultDatabaseFile());
-    manager.store (created, std::memory_order_release);
-    return created;
+    return SingletonSlot::getOrCreate (manager, [] { return new PresetsManager (getDefaultDatabaseFile()); });
 }
 
 PresetsManager::PresetsManager (const juce::File& databaseFile)
@@ -89,8 +78,7 @@ PresetsManager::PresetsManager (const juce::File& databaseFile)
 
 PresetsManager::~PresetsManager()
 {
-    PresetsManager* self = this;
-    manager.compare_exchange_strong (self, nullptr);
+    SingletonSlot::release (manager, this);
 
     if (! connection.isOpen())
         return;
