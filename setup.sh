@@ -8,7 +8,7 @@ PACKAGES=(
   libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libcurl4-gnutls-dev
   libasound2-dev libjack-jackd2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libxext-dev libxcomposite-dev libfreetype-dev libfontconfig1-dev
-  libsqlite3-dev sqlite3 libsoxr-dev
+  libsqlite3-dev sqlite3 libsoxr-dev libfftw3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick fonts-liberation2
 )

@@ -48,7 +48,7 @@ target_compile_definitions(tonzik_juce
         JUCE_PLUGINHOST_VST3=0
         JUCE_PLUGINHOST_LV2=0
         # JUCE's own FFT, not FFTW: the in-place real plans JUCE makes with FFTW run FFTW's buffered solvers, which
-        # allocate on every transform, and dsp::Convolution runs them on the audio thread every block.
+        # allocate on every transform. The convolutions of the chain make their own out-of-place FFTW plans instead.
         JUCE_DSP_USE_STATIC_FFTW=0
         # Debian's JUCE is the GPL edition
         JUCE_DISPLAY_SPLASH_SCREEN=0)

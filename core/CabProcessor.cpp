@@ -7,6 +7,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -123,17 +124,81 @@ void CabProcessor::setCabinet (int cabinetId)
     if (response.getNumChannels() == 0 || response.getNumSamples() == 0)
         return; // the previous response stays
 
-    cabConvolution.reset();
-    // The buffer overload: JUCE decodes nothing later from memory of ours, it owns the samples it is given.
-    cabConvolution.loadImpulseResponse (std::move (response), fileRate, juce::dsp::Convolution::Stereo::yes,
-                                        juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::yes);
-    if (convolutionSpec.numChannels > 0)
-        cabConvolution.prepare (convolutionSpec); // installs the pending load now, for the next block
+    cabConvolution.loadImpulseResponse (response, fileRate);
     loadedCabinet = resolvedCabinet (cabinetId);
 }
 
-void CabProcessor::prepareConvolution (const juce::dsp::ProcessSpec& spec)
+void CabProcessor::prepareConvolution (const juce::dsp::ProcessSpec& spec) { cabConvolution.prepare (spec); }
+
+// ---- CabConvolution -------------------------------------------------------------------------------------------
+
+void CabConvolution::loadImpulseResponse (const juce::AudioBuffer<float>& newResponse, double newRate)
 {
-    convolutionSpec = spec;
-    cabConvolution.prepare (spec);
+    // A copy of our own, even of a buffer that refers to the caller's memory.
+    const int channels = juce::jmin (2, newResponse.getNumChannels());
+    response.setSize (channels, newResponse.getNumSamples());
+    for (int c = 0; c < channels; ++c)
+        response.copyFrom (c, 0, newResponse, c, 0, newResponse.getNumSamples());
+    responseRate = newRate;
+    if (spec.numChannels > 0)
+        build();
+}
+
+void CabConvolution::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    build();
+}
+
+void CabConvolution::build()
+{
+    for (auto& convolver : convolvers)
+        convolver.reset();
+    if (response.getNumChannels() == 0 || response.getNumSamples() == 0)
+        return;
+
+    auto converted = AudioTools::convertSampleRate (response, (float) responseRate, (float) spec.sampleRate);
+    const int channels = converted->getNumChannels();
+    const int n = converted->getNumSamples();
+    if (n == 0)
+        return;
+
+    double loudest = 0.0;
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* x = converted->getReadPointer (c);
+        double energy = 0.0;
+        for (int i = 0; i < n; ++i)
+            energy += (double) x[i] * x[i];
+        loudest = juce::jmax (loudest, energy);
+    }
+    if (loudest >= 1e-8)
+        converted->applyGain ((float) (0.125 / std::sqrt (loudest)));
+
+    const int blockSize = juce::jmax (1, (int) spec.maximumBlockSize);
+    for (int c = 0; c < 2; ++c)
+        convolvers[c].init (blockSize, converted->getReadPointer (juce::jmin (c, channels - 1)), n);
+}
+
+void CabConvolution::reset() noexcept
+{
+    for (auto& convolver : convolvers)
+        convolver.clearHistory();
+}
+
+void CabConvolution::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+{
+    auto& block = context.getOutputBlock();
+    const int channels = (int) block.getNumChannels();
+    const int n = (int) block.getNumSamples();
+    if (context.isBypassed || convolvers[0].isEmpty() || channels == 0 || n == 0)
+        return;
+
+    for (int c = 0; c < juce::jmin (2, channels); ++c)
+    {
+        float* x = block.getChannelPointer ((size_t) c);
+        convolvers[c].process (x, x, n);
+    }
+    for (int c = 2; c < channels; ++c)
+        block.getSingleChannelBlock ((size_t) c).copyFrom (block.getSingleChannelBlock (0));
 }

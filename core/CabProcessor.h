@@ -1,9 +1,41 @@
 #pragma once
 
 #include "IAudioProcessor.h"
+#include "PartitionedConvolver.h"
 #include "SampleProcessorDuplicator.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+// The cabinet convolution, zero latency: a response of one or two channels (a mono one feeds both outputs),
+// converted to the prepared rate and scaled to an energy of 1/64 (0.125 / sqrt of the larger channel energy;
+// unscaled when that energy is below 1e-8). Passes the audio through while it has no response or is not prepared.
+class CabConvolution
+{
+public:
+    // Keeps a copy of the response (its first two channels, at its own rate) and, when prepared, builds the
+    // convolvers from it: heard from the next block, starting from silence. Allocates.
+    void loadImpulseResponse (const juce::AudioBuffer<float>& response, double responseRate);
+
+    // Builds the convolvers for this rate and block size from the response kept. Allocates.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Forgets the input heard so far. No allocation.
+    void reset() noexcept;
+
+    // Channels 0 and 1 through their own convolvers, any further channel a copy of channel 0. No allocation.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+
+    // Samples per channel of the response in use, at the prepared rate; 0 for none.
+    int getCurrentResponseLength() const noexcept { return convolvers[0].getResponseLength(); }
+
+private:
+    void build();
+
+    juce::AudioBuffer<float> response;
+    double responseRate = 0.0;
+    juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
+    PartitionedConvolver convolvers[2];
+};
 
 // The speaker-cabinet stage: convolution with one of the 21 built-in cabinet responses, make-up gain, presence
 // shelf, high cut and low cut. Its own audioProcess does nothing: the processor's block function runs the
@@ -30,11 +62,11 @@ public:
     void getParamDisplay (int, char*) override {}
 
     // Loads the built-in response of a cabinet id (801 to 821; any other id gives the response of 803) into
-    // cabConvolution. When prepareConvolution has been called the response is heard from the next block.
-    // Allocates: never on the audio thread in steady state.
+    // cabConvolution. When prepareConvolution has been called the response is heard from the next block, otherwise
+    // from the first block after it. Allocates: never on the audio thread in steady state.
     void setCabinet (int cabinetId);
 
-    // Prepares cabConvolution and remembers the spec, so later setCabinet calls install at once.
+    // Prepares cabConvolution, so later setCabinet calls install at once.
     void prepareConvolution (const juce::dsp::ProcessSpec& spec);
 
     // The archive entry name a cabinet id selects.
@@ -48,7 +80,7 @@ public:
     char channelState = 3;
     char trailState = 0;
     int switchFootState = 0;
-    juce::dsp::Convolution cabConvolution;
+    CabConvolution cabConvolution;
     IIRDuplicator highCutFilter;
     IIRDuplicator lowCutFilter;
     IIRDuplicator presenceFilter;
@@ -57,7 +89,4 @@ public:
     float currentHighCut = 20000.0f;
     float currentLowCut = 20.0f;
     int loadedCabinet = 0; // id of the response last loaded, 0 for none
-
-private:
-    juce::dsp::ProcessSpec convolutionSpec { 0.0, 0, 0 };
 };

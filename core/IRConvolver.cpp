@@ -4,13 +4,7 @@
 
 IRConvolver::IRConvolver() = default;
 
-void IRConvolver::reset()
-{
-    convolution.reset();
-    loaded = false;
-    maxBlock = 0;
-    responseLength = 0;
-}
+void IRConvolver::reset() { convolver.reset(); }
 
 void IRConvolver::init (int blockSize, const float* response, int length, double sampleRate)
 {
@@ -22,36 +16,8 @@ void IRConvolver::init (int blockSize, const float* response, int length, double
     int kept = length;
     while (kept > 0 && std::abs (response[kept - 1]) < 0.000001f)
         --kept;
-    if (kept <= 0)
-        return;
-
-    juce::AudioBuffer<float> samples (1, kept);
-    samples.copyFrom (0, 0, response, kept);
-    convolution.loadImpulseResponse (std::move (samples), sampleRate, juce::dsp::Convolution::Stereo::no,
-                                     juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
-    // The pending load runs inside prepare, which installs the new engine directly (no crossfade from the one
-    // before), so the response is heard at full level from the next sample processed.
-    convolution.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
-
-    loaded = true;
-    maxBlock = blockSize;
-    responseLength = kept;
+    // Starts from silence with the new response alone: no crossfade from the one before.
+    convolver.init (blockSize, response, kept);
 }
 
-void IRConvolver::process (float* samples, int n) noexcept
-{
-    if (n <= 0)
-        return;
-    if (! loaded)
-    {
-        juce::FloatVectorOperations::clear (samples, n);
-        return;
-    }
-
-    for (int start = 0; start < n; start += maxBlock)
-    {
-        float* channels[] = { samples + start };
-        juce::dsp::AudioBlock<float> block (channels, 1, (size_t) juce::jmin (maxBlock, n - start));
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-}
+void IRConvolver::process (float* samples, int n) noexcept { convolver.process (samples, samples, n); }

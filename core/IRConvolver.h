@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "PartitionedConvolver.h"
 
-// Zero-latency convolution of one channel with one response, on JUCE's partitioned convolution.
+// Zero-latency convolution of one channel with one response, on the partitioned convolver.
 // Empty after construction and after reset(): an empty convolver outputs silence.
 class IRConvolver
 {
@@ -19,16 +19,12 @@ public:
     // thread: it allocates.
     void init (int blockSize, const float* response, int length, double sampleRate);
 
-    // In place over n samples; blocks longer than the initialised block size are split. Silence while empty.
-    // No allocation.
+    // In place over n samples, any n. Silence while empty. No allocation.
     void process (float* samples, int n) noexcept;
 
-    bool isEmpty() const noexcept { return ! loaded; }
-    int getResponseLength() const noexcept { return responseLength; }
+    bool isEmpty() const noexcept { return convolver.isEmpty(); }
+    int getResponseLength() const noexcept { return convolver.getResponseLength(); }
 
 private:
-    juce::dsp::Convolution convolution;
-    bool loaded = false;
-    int maxBlock = 0;
-    int responseLength = 0;
+    PartitionedConvolver convolver;
 };

@@ -2,6 +2,7 @@
 // filter holder they are written into.
 
 #include "CabProcessor.h"
+#include "AudioTools.h"
 #include "CabFilterDesign.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
@@ -72,14 +73,6 @@ std::vector<float> cabinetImpulse (CabProcessor& cab, int length, int channel = 
         cab.cabConvolution.process (juce::dsp::ProcessContextReplacing<float> (sub));
     }
     return { buffer.getReadPointer (channel), buffer.getReadPointer (channel) + length };
-}
-
-float maxDifference (const std::vector<float>& a, const std::vector<float>& b)
-{
-    float worst = 0.0f;
-    for (size_t i = 0; i < a.size(); ++i)
-        worst = std::max (worst, std::abs (a[i] - b[i]));
-    return worst;
 }
 } // namespace
 
@@ -250,6 +243,107 @@ TEST (CabProcessor, CabinetChosenBeforePrepareIsInstalledByPrepare)
     late.prepareConvolution (spec48k);
     late.setCabinet (805);
     EXPECT_EQ (maxDifference (cabinetImpulse (early, 1500), cabinetImpulse (late, 1500)), 0.0f);
+}
+
+TEST (CabProcessor, ResponseIsConvertedToThePreparedRateAndNormalisedThere)
+{
+    CabProcessor cab;
+    cab.prepareConvolution ({ 44100.0, 256, 2 });
+    cab.setCabinet (810);
+
+    double rate = 0.0;
+    const auto response = CabProcessor::readCabinetResponse (810, rate);
+    const auto converted = AudioTools::convertSampleRate (response, 48000.0f, 44100.0f);
+    const int n = converted->getNumSamples();
+    ASSERT_EQ (n, (int) (response.getNumSamples() * 44100.0f / 48000.0f));
+    double energy = 0.0;
+    for (int i = 0; i < n; ++i)
+        energy += (double) converted->getSample (0, i) * converted->getSample (0, i);
+    const float scale = (float) (0.125 / std::sqrt (energy));
+
+    const auto out = cabinetImpulse (cab, n + 256);
+    for (int i = 0; i < n; ++i)
+        ASSERT_NEAR (out[(size_t) i], converted->getSample (0, i) * scale, 2e-5f) << "sample " << i;
+    EXPECT_LT (peakAbs (out.data() + n, 256), 1e-5f);
+}
+
+TEST (CabConvolution, ChannelsNormalisationAndPassThrough)
+{
+    const auto a = makeTestResponse (500, 1);
+    std::vector<float> twiceA = a, faint (200, 0.0f);
+    for (auto& x : twiceA)
+        x *= 2.0f;
+    faint[3] = 5e-5f; // an energy of 2.5e-9: left as it is
+    double energyA = 0.0;
+    for (float x : a)
+        energyA += (double) x * x;
+    const float scaleA = (float) (0.125 / std::sqrt (energyA));
+
+    // Three input channels, each an impulse at its own time; the convolution's output by channel.
+    const auto run = [] (CabConvolution& convolution, int channels) {
+        juce::AudioBuffer<float> buffer (channels, 1024);
+        buffer.clear();
+        for (int c = 0; c < channels; ++c)
+            buffer.setSample (c, 10 * c, 1.0f);
+        for (int start = 0; start < 1024; start += 256)
+        {
+            juce::dsp::AudioBlock<float> block (buffer);
+            auto sub = block.getSubBlock ((size_t) start, 256);
+            convolution.process (juce::dsp::ProcessContextReplacing<float> (sub));
+        }
+        return buffer;
+    };
+    // Channel c's response, delayed by the impulse's time.
+    const auto expectChannel = [] (const juce::AudioBuffer<float>& out, int channel, const std::vector<float>& h,
+                                   float scale, int delay) {
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            const int k = i - delay;
+            const float expected = k >= 0 && k < (int) h.size() ? h[(size_t) k] * scale : 0.0f;
+            ASSERT_NEAR (out.getSample (channel, i), expected, 1e-5f) << "channel " << channel << ", sample " << i;
+        }
+    };
+
+    {
+        SCOPED_TRACE ("stereo response, scaled by its louder channel; a third channel copies the first");
+        CabConvolution convolution;
+        convolution.prepare ({ 48000.0, 256, 2 });
+        convolution.loadImpulseResponse (bufferOf ({ a, twiceA, makeTestResponse (500, 4) }), 48000.0);
+        EXPECT_EQ (convolution.getCurrentResponseLength(), 500);
+        const auto out = run (convolution, 3);
+        expectChannel (out, 0, a, scaleA / 2.0f, 0);
+        expectChannel (out, 1, twiceA, scaleA / 2.0f, 10);
+        expectChannel (out, 2, a, scaleA / 2.0f, 0);
+    }
+    {
+        SCOPED_TRACE ("mono response on a mono block");
+        CabConvolution convolution;
+        convolution.prepare ({ 48000.0, 256, 2 });
+        convolution.loadImpulseResponse (bufferOf ({ a }), 48000.0);
+        expectChannel (run (convolution, 1), 0, a, scaleA, 0);
+    }
+    {
+        SCOPED_TRACE ("too faint to normalise");
+        CabConvolution convolution;
+        convolution.loadImpulseResponse (bufferOf ({ faint }), 48000.0);
+        convolution.prepare ({ 48000.0, 256, 2 });
+        const auto out = run (convolution, 2);
+        expectChannel (out, 0, faint, 1.0f, 0);
+        expectChannel (out, 1, faint, 1.0f, 10);
+    }
+    {
+        SCOPED_TRACE ("nothing loaded, or not prepared: the audio passes");
+        CabConvolution unloaded, unprepared;
+        unloaded.prepare ({ 48000.0, 256, 2 });
+        unprepared.loadImpulseResponse (bufferOf ({ a }), 48000.0);
+        for (auto* convolution : { &unloaded, &unprepared })
+        {
+            const auto out = run (*convolution, 2);
+            expectChannel (out, 0, { 1.0f }, 1.0f, 0);
+            expectChannel (out, 1, { 1.0f }, 1.0f, 10);
+        }
+        EXPECT_EQ (unprepared.getCurrentResponseLength(), 0);
+    }
 }
 
 TEST (CabFilterDesign, MatchesTheConstructionTable)

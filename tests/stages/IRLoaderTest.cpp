@@ -12,19 +12,6 @@
 
 namespace
 {
-std::vector<float> directConvolution (const std::vector<float>& x, const std::vector<float>& h)
-{
-    std::vector<float> y (x.size(), 0.0f);
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        double sum = 0.0;
-        for (size_t k = 0; k <= i && k < h.size(); ++k)
-            sum += (double) h[k] * x[i - k];
-        y[i] = (float) sum;
-    }
-    return y;
-}
-
 std::vector<float> impulseThrough (IRConvolver& convolver, int length, int blockSize)
 {
     return impulseResponseOf ([&] (float* x, int n) { convolver.process (x, n); }, length, blockSize);

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,30 @@ inline std::vector<float> makeTestResponse (int n, unsigned variant = 0)
     }
     response[(size_t) n - 1] = 0.0f;
     return response;
+}
+
+// y = h * x over the length of x, in double precision; silent input samples are skipped.
+inline std::vector<float> directConvolution (const std::vector<float>& x, const std::vector<float>& h)
+{
+    std::vector<double> y (x.size(), 0.0);
+    for (size_t j = 0; j < x.size(); ++j)
+    {
+        if (x[j] == 0.0f)
+            continue;
+        const size_t end = std::min (h.size(), x.size() - j);
+        for (size_t k = 0; k < end; ++k)
+            y[j + k] += (double) h[k] * x[j];
+    }
+    return std::vector<float> (y.begin(), y.end());
+}
+
+// The largest |a[i] - b[i]| over a.
+inline float maxDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    float worst = 0.0f;
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max (worst, std::abs (a[i] - b[i]));
+    return worst;
 }
 
 inline juce::AudioBuffer<float> bufferOf (const std::vector<std::vector<float>>& channels)

@@ -4,6 +4,7 @@
 #include "CabFilterDesign.h"
 #include "CabProcessor.h"
 #include "IRLoader.h"
+#include "PartitionedConvolver.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
 
@@ -44,8 +45,7 @@ TEST (StagesRealtime, FiltersDoNotAllocateWhileTheirCoefficientsChange)
     EXPECT_GT (peakAbs (signals[1].data(), 48000), 0.01f);
 }
 
-// Catches an FFT backend that allocates per transform: JUCE's in-place real-only plans on FFTW do, for every
-// transform of 256 points and more, which dsp::Convolution runs on the audio thread every block.
+// Catches an FFT backend that allocates per transform, as FFTW's in-place real plans on unaligned memory do.
 TEST (StagesRealtime, ConvolutionsDoNotAllocateInSteadyState)
 {
     if (! allocationCountingAvailable())
@@ -81,4 +81,30 @@ TEST (StagesRealtime, ConvolutionsDoNotAllocateInSteadyState)
     loader.convolverL.process (left.data() + 40000, 3 * block);
     EXPECT_EQ (counter.count(), 0);
     EXPECT_GT (peakAbs (left.data(), 40000 + 3 * block), 0.0f);
+}
+
+// Every transform size the block sizes give, with and without the tail of long partitions, from the first call.
+TEST (StagesRealtime, PartitionedConvolverDoesNotAllocateAtAnyBlockSize)
+{
+    if (! allocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is off under the sanitizers";
+
+    const auto noise = makePluck (48000.0, 40000, 5);
+    for (int length : { 1400, 48000 })
+        for (int blockSize : { 1, 64, 128, 256, 1000, 4096, 8192 })
+        {
+            SCOPED_TRACE (testing::Message() << "length " << length << ", block " << blockSize);
+            const auto response = makeTestResponse (length);
+            PartitionedConvolver convolver;
+            convolver.init (blockSize, response.data(), length);
+            std::vector<float> out (noise.size());
+
+            AllocationCounter counter;
+            for (int start = 0; start < (int) noise.size(); start += blockSize)
+                convolver.process (noise.data() + start, out.data() + start,
+                                   std::min (blockSize, (int) noise.size() - start));
+            convolver.clearHistory();
+            convolver.process (noise.data(), out.data(), 3 * blockSize + 5);
+            EXPECT_EQ (counter.count(), 0);
+        }
 }
