@@ -7,6 +7,7 @@
 #include "EffectFactory.h"
 #include "EffectsManager.h"
 #include "ISP_Decimator.h"
+#include "MIDIConfig.h"
 #include "PresetUtil.h"
 #include "PresetsManager.h"
 #include "ProcessorEditorLink.h"
@@ -147,6 +148,8 @@ BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     irLoader.listener = this;
+    // Here, on the message thread, so the audio thread never has to create or load the MIDI tables.
+    MIDIConfig::ensureLoaded();
     retire (pluginState.exchange (std::make_unique<PluginState>()));
     retire (cabProcessor.exchange (std::make_unique<CabProcessor>()));
     retire (noiseGate.exchange (std::make_unique<AudioProcessorDuplicator> (std::make_unique<ISP_Decimator>(),
@@ -647,8 +650,14 @@ void BrivonAmpPluginAudioProcessor::setCurrentPedal (int pedalId)
 
 void BrivonAmpPluginAudioProcessor::processMidiBuffer (juce::MidiBuffer& midiMessages)
 {
-    // Program changes and mapped controllers come with the MIDI handler.
-    juce::ignoreUnused (midiMessages);
+    for (const auto event : midiMessages)
+    {
+        if (event.numBytes < 1)
+            continue;
+        const int receiving = pluginState->midiReceivingChannel;
+        if (receiving == -1 || receiving == MIDIProcessor::channelOf (event.data[0]))
+            midiProcessor.processMidiMessage (event.data, event.numBytes);
+    }
 }
 
 void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)

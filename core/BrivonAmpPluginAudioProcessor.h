@@ -5,6 +5,7 @@
 #include "CabProcessor.h"
 #include "IRDataLoadListener.h"
 #include "IRLoader.h"
+#include "MIDIProcessor.h"
 #include "PluginState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -67,7 +68,9 @@ public:
     void irDataLoaded (juce::AudioBuffer<float>* buffer, juce::String fileName, float sampleRate,
                        int bitWidth) override;
 
-    // Hands the block's MIDI messages to the MIDI handler.
+    // Hands each of the block's MIDI messages to the MIDI handler when it is on the state's receive channel
+    // (-1: every channel; system messages count as channel 0). The channel is read afresh for every message: a
+    // recalled preset brings its own.
     void processMidiBuffer (juce::MidiBuffer& midiMessages);
 
     // Posts a command message to the active editor when it is this program's editor; under editorMessageLock
@@ -109,6 +112,7 @@ public:
     float lastInputGain = 0.0f;  // dB
     float lastOutputGain = 0.0f; // dB
     juce::CriticalSection editorMessageLock;
+    MIDIProcessor midiProcessor { *this };
 
 private:
     void handleAsyncUpdate() override;

@@ -21,15 +21,6 @@
 
 namespace
 {
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { gui.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-};
 [[maybe_unused]] auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 
 constexpr int BLOCK = 128;
@@ -91,17 +82,6 @@ public:
 private:
     std::unique_ptr<PresetsManager> own;
     PresetsManager* saved = nullptr;
-};
-
-class EditorFactoryScope
-{
-public:
-    EditorFactoryScope()
-    {
-        BrivonAmpPluginAudioProcessor::setEditorFactory (
-            [] (BrivonAmpPluginAudioProcessor& p) { return new RecordingEditor (p); });
-    }
-    ~EditorFactoryScope() { BrivonAmpPluginAudioProcessor::setEditorFactory (nullptr); }
 };
 } // namespace
 

@@ -7,6 +7,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 // Runs the processor the way the framework's processor player does: configure and prepare, then every block
@@ -58,6 +61,30 @@ public:
 
     std::vector<int> commands;
     bool panelOpen = false;
+};
+
+// A message manager for the whole test program; register it once per executable with
+// ::testing::AddGlobalTestEnvironment.
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { gui.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+};
+
+// Makes createEditor give a RecordingEditor while it lives.
+class EditorFactoryScope
+{
+public:
+    EditorFactoryScope()
+    {
+        BrivonAmpPluginAudioProcessor::setEditorFactory (
+            [] (BrivonAmpPluginAudioProcessor& p) { return new RecordingEditor (p); });
+    }
+    ~EditorFactoryScope() { BrivonAmpPluginAudioProcessor::setEditorFactory (nullptr); }
 };
 
 // Delivers the messages posted so far.

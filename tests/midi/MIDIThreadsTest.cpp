@@ -1,0 +1,93 @@
+// The message thread reloading the MIDI tables and placing and withdrawing MIDI-learn requests while the audio
+// thread runs program changes and controllers through the processor. Meant for the ThreadSanitizer build, and a
+// use-after-free check for the address sanitizer: dialog stand-ins are deleted right after their withdrawal.
+
+#include "MIDITestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
+{
+    PreparedProcessor run (48000.0, MIDI_BLOCK, 1, 2);
+    const auto ids = presetsInMenuOrder();
+    ASSERT_GE (ids.size(), 2u);
+    storeMidiSettings (writtenMidiSettings ({ { 1, 20, 0.0, 0.0 }, { 2, 21, 0.0, 0.0 }, { 3, 7, 0.0, 1.0 } },
+                                            { { 1, ids[0] }, { 2, ids[1] } }));
+    auto& handler = run.processor.midiProcessor;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        int k = 0;
+        while (! stop.load())
+        {
+            // Now and then a program change (a preset load on this thread), controllers in every block:
+            // the volume, a learnable one and, now and then, next preset.
+            std::vector<std::pair<int, juce::MidiMessage>> messages {
+                { 0, juce::MidiMessage::controllerEvent (1, 7, k % 128) },
+                { 5, juce::MidiMessage::controllerEvent (1, 30 + k % 10, 64) },
+            };
+            // Unmapped controllers and programs: a read of the tables each, nothing more.
+            for (int m = 0; m < 48; ++m)
+                messages.push_back ({ 64 + m, m % 2 == 0 ? juce::MidiMessage::controllerEvent (1, 90 + m % 30, 1)
+                                                         : juce::MidiMessage::programChange (1, 64 + m) });
+            if (k % 32 == 0)
+                messages.push_back ({ 9, juce::MidiMessage::programChange (1, 1 + (k / 32) % 2) });
+            if (k % 64 == 17)
+                messages.push_back ({ 12, juce::MidiMessage::controllerEvent (1, 21, 127) });
+            playMidi (run, messages);
+            ++k;
+            blocks.fetch_add (1);
+        }
+    });
+
+    // A request ends in one of three ways, in turn: withdrawn the moment the audio thread has claimed it (its
+    // command 1 may still be on the way out) with the dialog stand-in deleted at once, as the dialog's destructor
+    // does; withdrawn after a few blocks with the stand-in kept to receive command 1; withdrawn at once and
+    // deleted. Command 1 to a stand-in still there is delivered; to one gone, nowhere.
+    int completions = 0;
+    int delivered = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        MIDIConfig::loadSavedConfig();
+        MIDIConfig::programChangeConfigs[3]->presetId = ids[static_cast<std::size_t> (i % 2)]; // a live edit
+
+        auto dialog = std::make_unique<RecordingComponent>();
+        handler.startLearning (1 + i % 3, dialog.get());
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+        if (i % 3 == 0)
+        {
+            while (handler.learning.load() && juce::Time::getMillisecondCounter() < deadline)
+                std::this_thread::yield();
+        }
+        else if (i % 3 == 1)
+        {
+            const int target = blocks.load() + 3;
+            while (blocks.load() < target && juce::Time::getMillisecondCounter() < deadline)
+                std::this_thread::yield();
+        }
+        completions += handler.learning.load() ? 0 : 1;
+        handler.cancelLearning();
+        if (i % 3 != 1)
+            dialog.reset();
+        deliverMessages(); // retired states go, and command 1 reaches a dialog that is still there
+        delivered += dialog != nullptr ? static_cast<int> (dialog->commands.size()) : 0;
+        dialog.reset();
+
+        // A burst of swaps while blocks keep reading the tables.
+        for (int swap = 0; swap < 50; ++swap)
+            MIDIConfig::clearConfig();
+    }
+
+    stop = true;
+    audio.join();
+    deliverMessages();
+    EXPECT_FALSE (run.processor.isSuspended());
+    EXPECT_FALSE (handler.learning.load());
+    EXPECT_GT (blocks.load(), 60);
+    EXPECT_GT (completions, 0);
+    EXPECT_LE (delivered, completions);
+    RecordProperty ("learnCompletions", completions);
+    storeMidiSettings ({});
+}
