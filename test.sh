@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and passes every test: the Release build in build/, then the same suite built
-# with AddressSanitizer and UBSan in build-asan/, then the processor tests under ThreadSanitizer in build-tsan/. Exits non-zero if anything fails.
+# Sets up, builds and passes every test: the Release build in build/ and the program's window smoke test under
+# xvfb-run, then the same suite built
+# with AddressSanitizer and UBSan in build-asan/, then the processor and MIDI tests under ThreadSanitizer in build-tsan/. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,9 @@ echo "== Release build (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$JOBS"
 ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
+
+echo "== Window smoke test of the program on a virtual display (screenshots in build/artefacts/)"
+bash tests/shell/gui/smoke.sh build || status=1
 
 echo "== Sanitizer build (build-asan/)"
 # LeakSanitizer cannot run everywhere (under ptrace, in some containers): check it on a known leak.
@@ -37,13 +41,16 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON 
 cmake --build build-asan -j"$JOBS"
 ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
 
-echo "== ThreadSanitizer build of the processor tests (build-tsan/)"
+echo "== ThreadSanitizer build of the processor and MIDI tests (build-tsan/)"
 # The processor is the one place where the message thread and the audio thread meet; its tests include states
-# applied while blocks run on another thread.
+# applied while blocks run on another thread, the MIDI tests preset loads on the audio thread while the message
+# thread reloads the MIDI tables and places and withdraws MIDI-learn requests.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF
-cmake --build build-tsan -j"$JOBS" --target test_processor
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
-    build-tsan/tests/test_processor --gtest_brief=1 || status=1
+cmake --build build-tsan -j"$JOBS" --target test_processor test_midi
+for suite in test_processor test_midi; do
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+        "build-tsan/tests/$suite" --gtest_brief=1 || status=1
+done
 
 if [ "$status" -ne 0 ]; then
     echo "== FAILED: see the test output above"

@@ -1,0 +1,65 @@
+#include "BVStandaloneApp.h"
+
+#include "AppConfig.h"
+#include "Constants.h"
+#include "PluginEditor.h"
+
+StandaloneFilterApp::StandaloneFilterApp()
+    : appProperties (getStandaloneSettingsOptions().getDefaultFile(), getStandaloneSettingsOptions())
+{
+}
+
+StandaloneFilterApp::~StandaloneFilterApp() { mainWindow = nullptr; }
+
+juce::PropertiesFile::Options StandaloneFilterApp::getStandaloneSettingsOptions()
+{
+    auto options = AppConfig::getSettingsOptions();
+    options.applicationName = APP_NAME + "Standalone";
+    return options;
+}
+
+void StandaloneFilterApp::initialise (const juce::String&)
+{
+    BrivonAmpPluginAudioProcessorEditor::registerWithProcessor();
+
+    mainWindow = createWindow();
+    mainWindow->setVisible (true);
+
+    // Without a device the program runs silent; say why once rather than leaving the user guessing.
+    const auto deviceError = mainWindow->getPluginHolder()->takeDeviceError();
+    if (deviceError.isNotEmpty())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Audio Device",
+                                                deviceError + "\n\nChoose a device under Settings > Audio Settings.");
+}
+
+std::unique_ptr<BVStandaloneFilterWindow> StandaloneFilterApp::createWindow()
+{
+    // The default look-and-feel's colour at this moment: the editor installs the program's own later.
+    const auto background =
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    return std::make_unique<BVStandaloneFilterWindow> (getApplicationName(), background,
+                                                       appProperties.getUserSettings());
+}
+
+void StandaloneFilterApp::shutdown()
+{
+    mainWindow = nullptr;
+    appProperties.saveIfNeeded();
+}
+
+void StandaloneFilterApp::systemRequestedQuit()
+{
+    auto* modal = juce::ModalComponentManager::getInstance();
+    if (modal->getNumModalComponents() > 0)
+    {
+        // Dialogs and alert boxes close first; the quit is asked again once they are gone.
+        modal->cancelAllModalComponents();
+        juce::Timer::callAfterDelay (100, [] {
+            if (auto* app = juce::JUCEApplicationBase::getInstance())
+                app->systemRequestedQuit();
+        });
+        return;
+    }
+
+    quit(); // saving happens during shut-down
+}

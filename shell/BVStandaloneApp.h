@@ -1,0 +1,37 @@
+#pragma once
+
+#include "BVStandaloneFilterWindow.h"
+#include "SettingsFile.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// The application object: the standalone settings file and the one main window.
+class StandaloneFilterApp : public juce::JUCEApplication
+{
+public:
+    StandaloneFilterApp();
+    ~StandaloneFilterApp() override;
+
+    const juce::String getApplicationName() override { return "Tonzik Amp"; }
+    const juce::String getApplicationVersion() override { return "1.1.0"; }
+    // Every launch is an independent instance.
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    // The close button and the system's quit command both come here.
+    void systemRequestedQuit() override;
+
+    virtual std::unique_ptr<BVStandaloneFilterWindow> createWindow();
+
+    // ~/.config/TonzikAmp/TonzikAmpStandalone.settings, stored as the application settings file is.
+    static juce::PropertiesFile::Options getStandaloneSettingsOptions();
+
+private:
+    AppProperties appProperties;
+    std::unique_ptr<BVStandaloneFilterWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE (StandaloneFilterApp)
+};

@@ -1,0 +1,197 @@
+#include "StandalonePluginHolder.h"
+
+// ---- the audio settings dialog ---------------------------------------------------------------------------------
+
+// The framework's device selector in a viewport, with an OK button that closes the dialog. Every choice goes to
+// the device manager at once; there is nothing to cancel.
+class StandalonePluginHolder::SettingsComponent : public juce::Component, private juce::Button::Listener
+{
+public:
+    explicit SettingsComponent (StandalonePluginHolder& h)
+        : owner (h), deviceSelector (owner.deviceManager, 1, 2, 1, 2, true, false, false, false)
+    {
+        setOpaque (true);
+
+        okButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffd3d3d3));
+        okButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff696969));
+        okButton.addListener (this);
+        addAndMakeVisible (okButton);
+
+        addAndMakeVisible (viewport);
+        viewport.setViewedComponent (&deviceSelector, false);
+        viewport.setScrollBarsShown (true, false, false, false);
+    }
+
+    ~SettingsComponent() override { okButton.removeListener (this); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2e2e31)); }
+
+    void resized() override
+    {
+        const int w = getWidth(), h = getHeight();
+        // The selector's own left margin is wide; shifting it 20 px left lines its labels up with the dialog.
+        deviceSelector.setBounds (-20, 0, w, h);
+        okButton.setBounds (w - 70, h - 45, 50, 25);
+        viewport.setBounds (-20, 0, w, okButton.getY() - 10);
+    }
+
+private:
+    void buttonClicked (juce::Button* button) override
+    {
+        if (button != &okButton)
+            return;
+        // As the Escape key does: the dialog leaves its modal state and deletes itself.
+        if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
+            dialog->exitModalState (0);
+    }
+
+    StandalonePluginHolder& owner;
+    juce::AudioDeviceSelectorComponent deviceSelector;
+    juce::Viewport viewport;
+    juce::TextButton okButton { "OK" };
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsComponent)
+};
+
+// ---- the host --------------------------------------------------------------------------------------------------
+
+StandalonePluginHolder::StandalonePluginHolder (juce::PropertySet* s, ProcessorFactory factory)
+    : settings (s), makeProcessor (std::move (factory))
+{
+    createPlugin();
+}
+
+StandalonePluginHolder::~StandalonePluginHolder()
+{
+    deletePlugin();
+
+    if (settings != nullptr)
+    {
+        // Empty while the user never chose a setup, so the next start opens the default device again.
+        const auto state = deviceManager.createStateXml();
+        settings->setValue (KEY_AUDIO_SETUP, state != nullptr
+                                                 ? state->toString (juce::XmlElement::TextFormat().singleLine())
+                                                 : juce::String());
+    }
+
+    deviceManager.removeMidiInputDeviceCallback ({}, &player);
+    deviceManager.removeAudioCallback (this);
+}
+
+void StandalonePluginHolder::createPlugin()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    processor = makeProcessor ? makeProcessor() : std::make_unique<BrivonAmpPluginAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    processor->disableNonMainBuses();
+    // Placeholders until a device runs; the player prepares the processor with the device's values.
+    processor->setRateAndBufferSizeDetails (44100.0, 512);
+}
+
+void StandalonePluginHolder::deletePlugin()
+{
+    player.setProcessor (nullptr);
+    processor = nullptr;
+}
+
+void StandalonePluginHolder::init (bool enableAudioInput, const juce::String& preferredDefaultDeviceName)
+{
+    deviceManager.addAudioCallback (this);
+    deviceManager.addMidiInputDeviceCallback ({}, &player);
+
+    const auto savedSetup = settings != nullptr ? settings->getXmlValue (KEY_AUDIO_SETUP) : nullptr;
+    const int inputs = enableAudioInput ? processor->getMainBusNumInputChannels() : 0;
+    const int outputs = processor->getMainBusNumOutputChannels();
+    deviceError =
+        deviceManager.initialise (inputs, outputs, savedSetup.get(), true, preferredDefaultDeviceName, nullptr);
+    if (deviceError.isEmpty() && deviceManager.getCurrentAudioDevice() == nullptr)
+        deviceError = "No audio device was found.";
+
+    if (settings != nullptr)
+    {
+        juce::MemoryBlock state;
+        if (decodeFilterState (settings->getValue (KEY_FILTER_STATE), state))
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    // From here on the device callback runs the processor (prepared first when the device runs).
+    player.setProcessor (processor.get());
+}
+
+void StandalonePluginHolder::stopAndSaveState()
+{
+    player.setProcessor (nullptr);
+
+    if (settings != nullptr && processor != nullptr)
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        settings->setValue (KEY_FILTER_STATE, state.toBase64Encoding());
+    }
+}
+
+juce::String StandalonePluginHolder::takeDeviceError()
+{
+    auto error = deviceError;
+    deviceError.clear();
+    return error;
+}
+
+bool StandalonePluginHolder::decodeFilterState (const juce::String& text, juce::MemoryBlock& block)
+{
+    // JUCE's decoder trusts the count: it would allocate whatever the text claims, however short the text.
+    const int dot = text.indexOfChar ('.');
+    if (dot <= 0 || dot > 10)
+        return false;
+
+    const auto count = text.substring (0, dot);
+    if (! count.containsOnly ("0123456789"))
+        return false;
+    const auto bytes = count.getLargeIntValue();
+    if (bytes <= 0)
+        return false;
+
+    const auto groups = text.substring (dot + 1);
+    if (! groups.containsOnly (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+")
+        || (juce::int64) groups.length() != (bytes * 8 + 5) / 6)
+        return false;
+
+    juce::MemoryBlock decoded;
+    if (! decoded.fromBase64Encoding (text))
+        return false;
+    block = std::move (decoded);
+    return true;
+}
+
+void StandalonePluginHolder::showAudioSettingsDialog()
+{
+    auto content = std::make_unique<SettingsComponent> (*this);
+    content->setSize (500, 350);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = TRANS ("Audio Settings");
+    options.dialogBackgroundColour = juce::Colour (0xff2e2e31);
+    options.content.setOwned (content.release());
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.componentToCentreAround = nullptr;
+    options.launchAsync();
+}
+
+// ---- device callbacks (audio device thread) --------------------------------------------------------------------
+
+void StandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs,
+                                                               float* const* outputs, int numOutputs, int numSamples,
+                                                               const juce::AudioIODeviceCallbackContext& context)
+{
+    player.audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, context);
+}
+
+void StandalonePluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
+{
+    player.audioDeviceAboutToStart (device);
+}
+
+void StandalonePluginHolder::audioDeviceStopped() { player.audioDeviceStopped(); }
