@@ -324,7 +324,7 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
     cab.makeupGain.setGainLinear (MAKEUP_GAIN);
     setCoefficients (cab.presenceFilter, designPresenceShelf (cab.currentPresence, rate));
     setCoefficients (cab.highCutFilter, designHighCut (cab.currentHighCut, rate));
-    setCoefficients (cab.lowCutFilter, designLowCut (juce::jmax (cab.currentLowCut, 1.0f), rate));
+    setCoefficients (cab.lowCutFilter, designLowCut (cab.currentLowCut, rate));
 
     // User impulse response: converted again only when the rate changed, convolvers rebuilt for the block size.
     irLoader.blockSize = samplesPerBlock;
@@ -341,7 +341,7 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
     irLoader.hiCutFilter.prepare (spec);
     irLoader.lowCutFilter.prepare (spec);
     setCoefficients (irLoader.hiCutFilter, designHighCut (irLoader.currentHiCut, rate));
-    setCoefficients (irLoader.lowCutFilter, designLowCut (juce::jmax (irLoader.currentLowCut, 1.0f), rate));
+    setCoefficients (irLoader.lowCutFilter, designLowCut (irLoader.currentLowCut, rate));
     irLoader.levelGain.setRampDurationSeconds (0.1);
     irLoader.levelGain.prepare (spec); // a ramp in progress ends at its target
 
