@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IAudioProcessor.h"
 #include "SignalHelpers.h"
+#include "models/framework/IAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // path of the first preparation and once with a one-second user impulse response in its place.
 
 #include "BenchSupport.h"
-#include "BrivonAmpPluginAudioProcessor.h"
+#include "core/processor/BrivonAmpPluginAudioProcessor.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,7 +2,7 @@
 // one-second user response of chain/ir, in the chain's 128-sample blocks and in others.
 
 #include "BenchSupport.h"
-#include "PartitionedConvolver.h"
+#include "dsp/PartitionedConvolver.h"
 
 #include <cmath>
 #include <random>

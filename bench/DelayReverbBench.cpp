@@ -2,8 +2,8 @@
 // runs them, set up the way the processor sets them up.
 
 #include "BenchSupport.h"
-#include "SilverLinings.h"
-#include "TapeDelay.h"
+#include "models/effects/SilverLinings.h"
+#include "models/effects/TapeDelay.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Real-time factor of every amplifier model and the equaliser: one model, mono, as a pair wrapper drives it.
 
 #include "BenchSupport.h"
-#include "EffectFactory.h"
+#include "core/stages/EffectFactory.h"
 
 namespace
 {

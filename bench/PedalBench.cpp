@@ -2,8 +2,8 @@
 // (one instance through audioProcessMono, as the mono pair drives it).
 
 #include "BenchSupport.h"
-#include "EffectFactory.h"
-#include "EffectsManager.h"
+#include "core/catalogue/EffectsManager.h"
+#include "core/stages/EffectFactory.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "PluginEditor.h"
+#include "editor/PluginEditor.h"
 
-#include "AppConfig.h"
-#include "Constants.h"
-#include "ResLoader.h"
+#include "core/catalogue/ResLoader.h"
+#include "core/settings/AppConfig.h"
+#include "core/settings/Constants.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrivonAmpPluginAudioProcessor.h"
-#include "ProcessorEditorLink.h"
-#include "UpdateUtil.h"
+#include "core/processor/BrivonAmpPluginAudioProcessor.h"
+#include "core/processor/ProcessorEditorLink.h"
+#include "update/UpdateUtil.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
-#include "BVStandaloneApp.h"
+#include "shell/BVStandaloneApp.h"
 
-#include "AppConfig.h"
-#include "Constants.h"
-#include "PluginEditor.h"
+#include "core/settings/AppConfig.h"
+#include "core/settings/Constants.h"
+#include "editor/PluginEditor.h"
 
 StandaloneFilterApp::StandaloneFilterApp()
     : appProperties (getStandaloneSettingsOptions().getDefaultFile(), getStandaloneSettingsOptions())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BVStandaloneFilterWindow.h"
-#include "SettingsFile.h"
+#include "core/settings/SettingsFile.h"
+#include "shell/BVStandaloneFilterWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "BVStandaloneFilterWindow.h"
+#include "shell/BVStandaloneFilterWindow.h"
 
 // ---- content: the editor, and the menu model ------------------------------------------------------------------
 

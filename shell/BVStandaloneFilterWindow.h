@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StandalonePluginHolder.h"
+#include "shell/StandalonePluginHolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

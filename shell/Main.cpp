@@ -1,5 +1,5 @@
 // The program's entry point.
 
-#include "BVStandaloneApp.h"
+#include "shell/BVStandaloneApp.h"
 
 START_JUCE_APPLICATION (StandaloneFilterApp)

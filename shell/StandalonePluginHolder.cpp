@@ -1,4 +1,4 @@
-#include "StandalonePluginHolder.h"
+#include "shell/StandalonePluginHolder.h"
 
 // ---- the audio settings dialog ---------------------------------------------------------------------------------
 

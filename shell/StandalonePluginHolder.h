@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BrivonAmpPluginAudioProcessor.h"
+#include "core/processor/BrivonAmpPluginAudioProcessor.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>

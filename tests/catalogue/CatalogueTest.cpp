@@ -1,8 +1,8 @@
 // The effect catalogue and the image loader, on catalogue and image fixtures written into a scratch data root.
 
-#include "DataRoot.h"
-#include "EffectsManager.h"
-#include "ResLoader.h"
+#include "core/catalogue/DataRoot.h"
+#include "core/catalogue/EffectsManager.h"
+#include "core/catalogue/ResLoader.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 // The stereo and mono pair wrappers, driven with a recording stand-in model and with a real one.
 
-#include "AudioProcessorDuplicator.h"
-#include "EffectFactory.h"
+#include "core/stages/AudioProcessorDuplicator.h"
 #include "SignalHelpers.h"
+#include "core/stages/EffectFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // channel state, sample-rate changes, stored values outside 0..1, long runs and allocations.
 
 #include "StereoEffectTestUtils.h"
-#include "TapeDelay.h"
-#include "TapeDelayLine.h"
+#include "models/effects/TapeDelay.h"
+#include "models/effects/TapeDelayLine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // audioProcess in place (the way its stereo pair drives an instance), a pedal through audioProcessMono.
 
 #include "../models/ModelTestUtils.h"
-#include "IAudioProcessor.h"
+#include "models/framework/IAudioProcessor.h"
 
 #include <functional>
 #include <string>

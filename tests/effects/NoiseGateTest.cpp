@@ -1,11 +1,11 @@
 // The noise gate: its threshold taper and gain law on a quiet tone, the times its envelope takes to open and
 // close the gate, the output limit, its routing as the stereo pair uses it, and its parameters.
 
-#include "EffectFactory.h"
 #include "EffectTestUtils.h"
-#include "ISP_Decimator.h"
-#include "ModelTables.h"
 #include "SignalHelpers.h"
+#include "core/stages/EffectFactory.h"
+#include "models/dsp/ModelTables.h"
+#include "models/effects/ISP_Decimator.h"
 
 #include <gtest/gtest.h>
 

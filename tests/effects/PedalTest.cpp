@@ -2,16 +2,16 @@
 // signal gains against the analog prototypes, Enhancer's switches, Green9's curve regions, AffinityBoost's limits,
 // the pedal factory, and the properties every stage of this folder's models must have.
 
-#include "AffinityBoost.h"
 #include "AllocationCounter.h"
-#include "EffectFactory.h"
 #include "EffectTestUtils.h"
-#include "EffectsManager.h"
-#include "Enhancer.h"
-#include "Green9.h"
-#include "ISP_Decimator.h"
-#include "ModelTables.h"
 #include "SignalHelpers.h"
+#include "core/catalogue/EffectsManager.h"
+#include "core/stages/EffectFactory.h"
+#include "models/dsp/ModelTables.h"
+#include "models/effects/ISP_Decimator.h"
+#include "models/pedals/AffinityBoost.h"
+#include "models/pedals/Enhancer.h"
+#include "models/pedals/Green9.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,7 @@
 #include <typeinfo>
 #include <vector>
 
-#if __has_include("TapeDelay.h")
-#include "TapeDelay.h"
-#endif
+#include "models/effects/TapeDelay.h"
 
 namespace
 {
@@ -559,7 +557,6 @@ TEST (PedalFactory, BuildsTheModelOfEachPedalId)
         EXPECT_EQ (EffectsManager::getPedalEffect (id), nullptr) << id;
 }
 
-#if __has_include("TapeDelay.h")
 TEST (DelayFactory, BuildsATapeDelay)
 {
     auto a = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
@@ -568,7 +565,6 @@ TEST (DelayFactory, BuildsATapeDelay)
     ASSERT_NE (a.get(), b.get());
     EXPECT_EQ (typeid (*a), typeid (TapeDelay));
 }
-#endif
 
 // ---- what every model of this folder must have -------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 // first answers of the tank, the fade with the reset at its end, routing by channel state, sample-rate changes,
 // long runs and allocations.
 
-#include "SilverLinings.h"
 #include "StereoEffectTestUtils.h"
+#include "models/effects/SilverLinings.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "AllocationCounter.h"
 #include "EffectTestUtils.h"
-#include "IAudioProcessor.h"
 #include "SignalHelpers.h"
+#include "models/framework/IAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

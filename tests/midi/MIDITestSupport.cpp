@@ -1,7 +1,7 @@
 #include "MIDITestSupport.h"
 
-#include "NumberFormat.h"
-#include "SqliteResultset.h"
+#include "core/presets/SqliteResultset.h"
+#include "core/state/NumberFormat.h"
 
 [[maybe_unused]] static auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 

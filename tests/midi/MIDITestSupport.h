@@ -2,9 +2,9 @@
 
 #include "../processor/ProcessorHarness.h"
 
-#include "AppConfig.h"
-#include "MIDIConfig.h"
-#include "PresetsManager.h"
+#include "core/midi/MIDIConfig.h"
+#include "core/presets/PresetsManager.h"
+#include "core/settings/AppConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // treble section driven by "Treble" on a second taper), checked against its analog prototypes at the table
 // targets.
 
-#include "AmpageFlip.h"
+#include "models/amps/bass/AmpageFlip.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // AmpegSVT: a linear chain (two fixed sections, the bass-and-treble section, the second-treble section and one of
 // five presence filters picked by "Presence" and shaped by "Mid"), checked against its analog prototypes.
 
-#include "AmpegSVT.h"
+#include "models/amps/bass/AmpegSVT.h"
 #include "ModelTestUtils.h"
 #include "SignalHelpers.h"
 

@@ -1,7 +1,7 @@
 // Bassman: a constant input gain, two sections shaped by the preamp value, the passive three-knob tone stack after
 // the waveshaper and its own second-order presence network, whose taper falls as the knob rises.
 
-#include "Bassman.h"
+#include "models/amps/Bassman.h"
 #include "ModelTestUtils.h"
 #include "SignalHelpers.h"
 

@@ -1,7 +1,7 @@
 // BogerShiva: the preamp scales the input, a fixed fourth-order section and the bass/treble tone stack come before
 // the waveshaper, the shared presence network after it.
 
-#include "BogerShiva.h"
+#include "models/amps/BogerShiva.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // CarvinLegacy: the container of the clean and the lead channel (routing by the split layout, switching, the
 // values and settings it hands out), the fourth-order tone stack both channels share, and each channel's chain.
 
-#include "CarvinLegacy.h"
-#include "CarvinLeadCH.h"
-#include "CarvinLegacyCLN.h"
+#include "models/amps/carvin/CarvinLegacy.h"
 #include "ContainerTestUtils.h"
 #include "ModelTestUtils.h"
+#include "models/amps/carvin/CarvinLeadCH.h"
+#include "models/amps/carvin/CarvinLegacyCLN.h"
 
 #include <gtest/gtest.h>
 

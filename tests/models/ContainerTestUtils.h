@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MultiChannelProcessor.h"
+#include "models/framework/MultiChannelProcessor.h"
 
 #include <functional>
 #include <memory>

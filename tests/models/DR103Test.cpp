@@ -1,7 +1,7 @@
 // DR103: a fifth-order tone stack in front of a cubic rational waveshaper, middle and treble kept inside
 // 0.0005 .. 0.9998, and the shared presence network after the shaper.
 
-#include "DR103.h"
+#include "models/amps/DR103.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

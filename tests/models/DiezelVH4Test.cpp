@@ -1,7 +1,7 @@
 // DiezelVH4: a large input gain, a high-pass, a treble shelf and a low-pass in front of a waveshaper that levels
 // off and then falls for very large inputs, the three-knob tone stack and the shared presence network after it.
 
-#include "DiezelVH4.h"
+#include "models/amps/DiezelVH4.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

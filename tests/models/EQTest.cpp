@@ -1,4 +1,4 @@
-#include "EQ.h"
+#include "models/effects/EQ.h"
 #include "ModelTestUtils.h"
 #include "SignalHelpers.h"
 

@@ -2,13 +2,13 @@
 // container: only the current channel runs and hears the knobs, and a channel being entered takes over the
 // values of the one being left.
 
-#include "EnglPowerball.h"
+#include "models/amps/engl/EnglPowerball.h"
 #include "EnglChains.h"
-#include "EnglPowerballCH1.h"
-#include "EnglPowerballCH2.h"
-#include "EnglPowerballCH3.h"
 #include "ModelTestUtils.h"
 #include "SignalHelpers.h"
+#include "models/amps/engl/EnglPowerballCH1.h"
+#include "models/amps/engl/EnglPowerballCH2.h"
+#include "models/amps/engl/EnglPowerballCH3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // EnglSavage120: nine fixed sections in front of the soft clipper, the Engl tone stack and the presence network
 // behind it, then the tapered master and three more sections.
 
-#include "EnglSavage120.h"
+#include "models/amps/engl/EnglSavage120.h"
 #include "EnglChains.h"
 #include "ModelTestUtils.h"
 

@@ -1,7 +1,7 @@
 // FenderBlackface: squared preamp into two fixed sections, a soft clip scaled after its division, the tone stack,
 // then the squared master in front of two single-precision sections; no presence control.
 
-#include "FenderBlackface.h"
+#include "models/amps/FenderBlackface.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Friedman100HBE: one section behind the input gain, a waveshaper with different curves for the two signs, the
 // tone stack and the shared presence network, and a master with a reverse taper.
 
-#include "Friedman100HBE.h"
+#include "models/amps/Friedman100HBE.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

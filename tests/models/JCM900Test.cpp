@@ -1,7 +1,7 @@
 // JCM900: the small-signal response of the whole chain against its analog prototypes, with the treble
 // control reaching the tone stack's denominator, and the silent master.
 
-#include "JCM900.h"
+#include "models/amps/JCM900.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // JTM45: the small-signal response of the whole chain against its analog prototypes, with an output gain
 // that follows the square of the master, and the silent master.
 
-#include "JTM45.h"
+#include "models/amps/JTM45.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

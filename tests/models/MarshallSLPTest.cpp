@@ -1,7 +1,7 @@
 // MarshallSLP: the small-signal response of the whole chain against its analog prototypes, with middle and
 // treble entering as they stand, the bass control that never reaches 0 and the silent master.
 
-#include "MarshallSLP.h"
+#include "models/amps/MarshallSLP.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

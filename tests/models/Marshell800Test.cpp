@@ -2,7 +2,7 @@
 // presence shelf, the preamp that takes effect without a glide and the master that glides from four times
 // its raw value.
 
-#include "Marshell800.h"
+#include "models/amps/Marshell800.h"
 #include "ModelTestUtils.h"
 #include "SignalHelpers.h"
 

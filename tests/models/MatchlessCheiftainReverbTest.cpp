@@ -1,7 +1,7 @@
 // MatchlessCheiftainReverb: a single-precision chain whose three tone controls are sections of their own, bass and
 // middle in front of the waveshaper and treble behind it, with the shared presence network at the end.
 
-#include "MatchlessCheiftainReverb.h"
+#include "models/amps/MatchlessCheiftainReverb.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

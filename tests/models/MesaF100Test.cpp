@@ -1,12 +1,12 @@
 // MesaF100: the container of two drive channels (routing by the split layout, switching, the values and settings
 // it hands out), the tone stack both channels share, and each channel's chain with its own waveshaper.
 
-#include "MesaF100.h"
+#include "models/amps/mesa/MesaF100.h"
 #include "ContainerTestUtils.h"
-#include "MesaF100CH1.h"
-#include "MesaF100CH2.h"
 #include "ModelTestUtils.h"
 #include "SignalHelpers.h"
+#include "models/amps/mesa/MesaF100CH1.h"
+#include "models/amps/mesa/MesaF100CH2.h"
 
 #include <gtest/gtest.h>
 

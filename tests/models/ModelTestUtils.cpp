@@ -1,7 +1,7 @@
 #include "ModelTestUtils.h"
 
-#include "ModelTables.h"
 #include "SignalHelpers.h"
+#include "models/dsp/ModelTables.h"
 
 #include <gtest/gtest.h>
 

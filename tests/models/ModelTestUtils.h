@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IAudioProcessor.h"
+#include "models/framework/IAudioProcessor.h"
 
 #include <complex>
 #include <functional>

@@ -1,9 +1,9 @@
 // OrangeAD30: one fixed section, a drive linear in the preamp value, an odd cubic rational waveshaper whose cube
 // is the single-precision power function's, the tone stack and twice its output times the master.
 
-#include "OrangeAD30.h"
+#include "models/amps/OrangeAD30.h"
 #include "ModelTestUtils.h"
-#include "Waveshapers.h"
+#include "models/dsp/Waveshapers.h"
 
 #include <gtest/gtest.h>
 

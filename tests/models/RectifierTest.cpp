@@ -1,7 +1,7 @@
 // Rectifier: input gain and two sections before the 8x oversampled waveshaper, then the three-knob tone stack, a
 // post filter of four sections and the shared presence network on a smoothed value; tapers are powers.
 
-#include "Rectifier.h"
+#include "models/amps/Rectifier.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

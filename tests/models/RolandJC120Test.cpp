@@ -1,7 +1,7 @@
 // RolandJC120: the clean model. The tone stack alone, then either the master value as a plain level (bright
 // switch off) or the bright section it shapes (switch on); no waveshaper and no oversampler.
 
-#include "RolandJC120.h"
+#include "models/amps/RolandJC120.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The behaviour every amplifier-style model shares: tables, tapers, ramps, the foot switch and its fades, the
 // pending sample rate and the routing by channel state. Run on real models built by the factory.
 
-#include "AmpSkeleton.h"
-#include "EffectFactory.h"
-#include "ModelTables.h"
 #include "ModelTestUtils.h"
 #include "SignalHelpers.h"
-#include "Tapers.h"
+#include "core/stages/EffectFactory.h"
+#include "models/dsp/ModelTables.h"
+#include "models/dsp/Tapers.h"
+#include "models/framework/AmpSkeleton.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // tone stack. Both waveshapers push into one shared oversampling filter line, so each chain's filter sums over the
 // other chain's sub-samples too; the mix is scaled by 0.7 unless both volumes are low.
 
-#include "SuperbDual.h"
+#include "models/amps/SuperbDual.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

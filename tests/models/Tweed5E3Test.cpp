@@ -1,7 +1,7 @@
 // Tweed5E3: a single-precision chain of first- and second-order sections around a soft clip, the preamp scaling
 // after the first high-pass and the "Tone" control moving one first-order section in front of the shaper.
 
-#include "Tweed5E3.h"
+#include "models/amps/Tweed5E3.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

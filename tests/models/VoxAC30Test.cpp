@@ -1,7 +1,7 @@
 // VoxAC30: squared preamp into the input, squared negative master at the output, a bass/treble tone stack after
 // the waveshaper and a first-order presence low-pass.
 
-#include "VoxAC30.h"
+#include "models/amps/VoxAC30.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // its analog prototypes. Also the mono entry and the table-index limits that VoxyBass shares with AmpageFlip and
 // Rectifier, checked on all three.
 
-#include "VoxyBass.h"
-#include "AmpageFlip.h"
+#include "models/amps/VoxyBass.h"
 #include "ModelTestUtils.h"
-#include "Rectifier.h"
 #include "SignalHelpers.h"
+#include "models/amps/Rectifier.h"
+#include "models/amps/bass/AmpageFlip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Zubra51: two single-precision sections behind a very high input gain, a cubic rational waveshaper, then the
 // tone stack, a fixed fourth-order section and the shared presence network.
 
-#include "Zubra51.h"
+#include "models/amps/Zubra51.h"
 #include "ModelTestUtils.h"
 
 #include <gtest/gtest.h>

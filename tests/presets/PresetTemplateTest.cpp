@@ -2,12 +2,12 @@
 // against the published table, each content a preset document that fits its amplifier.
 
 #include "PresetTestSupport.h"
-#include "PresetsManager.h"
+#include "core/presets/PresetsManager.h"
 
 #include <sqlite3.h>
 
-#include "PluginState.h"
-#include "PresetUtil.h"
+#include "core/presets/PresetUtil.h"
+#include "core/state/PluginState.h"
 
 #include <map>
 #include <set>

@@ -1,10 +1,10 @@
 // PresetsManager on scratch databases: the template copy, the menu order and the previous/next walk, the
 // editor's writing statements with hostile text, failures reported, unreadable files moved aside, and shutdown.
 
-#include "PresetsManager.h"
-#include "PresetConstants.h"
+#include "core/presets/PresetsManager.h"
 #include "PresetTestSupport.h"
-#include "SqliteResultset.h"
+#include "core/presets/PresetConstants.h"
+#include "core/presets/SqliteResultset.h"
 
 #include <sqlite3.h>
 

@@ -4,14 +4,14 @@
 #include "ProcessorHarness.h"
 
 #include "AllocationCounter.h"
-#include "AppConfig.h"
 #include "BuiltInResponses.h"
-#include "EffectFactory.h"
-#include "Enhancer.h"
-#include "Green9.h"
-#include "Marshell800.h"
-#include "PresetsManager.h"
 #include "SignalHelpers.h"
+#include "core/presets/PresetsManager.h"
+#include "core/settings/AppConfig.h"
+#include "core/stages/EffectFactory.h"
+#include "models/amps/Marshell800.h"
+#include "models/pedals/Enhancer.h"
+#include "models/pedals/Green9.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrivonAmpPluginAudioProcessor.h"
-#include "PresetUtil.h"
-#include "ProcessorEditorLink.h"
+#include "core/presets/PresetUtil.h"
+#include "core/processor/BrivonAmpPluginAudioProcessor.h"
+#include "core/processor/ProcessorEditorLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>

@@ -3,9 +3,9 @@
 
 #include "TestAudioDevice.h"
 
-#include "BVStandaloneApp.h"
-#include "BVStandaloneFilterWindow.h"
-#include "StandalonePluginHolder.h"
+#include "shell/BVStandaloneApp.h"
+#include "shell/BVStandaloneFilterWindow.h"
+#include "shell/StandalonePluginHolder.h"
 
 #include <gtest/gtest.h>
 

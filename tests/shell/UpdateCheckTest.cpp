@@ -2,10 +2,10 @@
 // replies to results, what is stored, the limits on what a reply may do, and cancellation.
 
 #include "LocalHttpServer.h"
-#include "UpdateUtil.h"
+#include "update/UpdateUtil.h"
 
-#include "AppConfig.h"
-#include "Constants.h"
+#include "core/settings/AppConfig.h"
+#include "core/settings/Constants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The cabinet stage: its values, the built-in responses, the filter designs the block function uses and the
 // filter holder they are written into.
 
-#include "CabProcessor.h"
-#include "AudioTools.h"
-#include "CabFilterDesign.h"
+#include "core/stages/CabProcessor.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
+#include "core/stages/AudioTools.h"
+#include "dsp/CabFilterDesign.h"
 
 #include <gtest/gtest.h>
 

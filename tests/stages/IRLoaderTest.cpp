@@ -1,9 +1,9 @@
 // The user impulse-response stage: installing a response, normalising it, and the convolvers fed from it.
 
-#include "IRLoader.h"
-#include "IRConvolver.h"
+#include "core/stages/IRLoader.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
+#include "dsp/IRConvolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The partitioned convolver under the user impulse response and the cabinet: exact against a direct convolution
 // for any response length and any sequence of call sizes, and its state across clearHistory, init and reset.
 
-#include "PartitionedConvolver.h"
+#include "dsp/PartitionedConvolver.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
 

@@ -1,8 +1,8 @@
 // Offline sample-rate conversion of impulse responses.
 
-#include "AudioTools.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
+#include "core/stages/AudioTools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // What the block function runs of these stages must not allocate once it is set up.
 
 #include "AllocationCounter.h"
-#include "CabFilterDesign.h"
-#include "CabProcessor.h"
-#include "IRLoader.h"
-#include "PartitionedConvolver.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
+#include "core/stages/CabProcessor.h"
+#include "core/stages/IRLoader.h"
+#include "dsp/CabFilterDesign.h"
+#include "dsp/PartitionedConvolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where settings and user files live, and settings handles that never lose each other's changes.
 
-#include "AppConfig.h"
+#include "core/settings/AppConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shared names whose texts other programs and stored files depend on.
 
-#include "Constants.h"
+#include "core/settings/Constants.h"
 
 #include <gtest/gtest.h>
 

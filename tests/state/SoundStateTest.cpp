@@ -1,10 +1,10 @@
 // The sound-state document and the state block: exact bytes, the two forms, the reading rules and
 // the defensive decoding of the impulse response that a user-edited file may carry.
 
-#include "AudioTools.h"
-#include "NumberFormat.h"
-#include "PluginState.h"
-#include "PresetUtil.h"
+#include "core/presets/PresetUtil.h"
+#include "core/stages/AudioTools.h"
+#include "core/state/NumberFormat.h"
+#include "core/state/PluginState.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

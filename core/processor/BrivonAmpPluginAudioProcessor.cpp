@@ -1,0 +1,813 @@
+#include "core/processor/BrivonAmpPluginAudioProcessor.h"
+
+#include "BuiltInResponses.h"
+#include "core/catalogue/EffectsManager.h"
+#include "core/midi/MIDIConfig.h"
+#include "core/presets/PresetUtil.h"
+#include "core/presets/PresetsManager.h"
+#include "core/processor/ProcessorEditorLink.h"
+#include "core/settings/AppConfig.h"
+#include "core/stages/AudioTools.h"
+#include "core/stages/EffectFactory.h"
+#include "dsp/CabFilterDesign.h"
+#include "models/effects/ISP_Decimator.h"
+#include "models/effects/SilverLinings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace
+{
+constexpr int DEFAULT_AMP_ID = 901;
+constexpr int DEFAULT_PEDAL_ID = 1002;
+constexpr int DEFAULT_CABINET_ID = 810;
+constexpr int BYPASS_SHIFT = 28;
+constexpr float MAKEUP_GAIN = 3.1622777f; // +10 dB
+
+// Glide steps per sample.
+constexpr float PRESENCE_STEP_DB = 0.0032f;
+constexpr float HIGH_CUT_STEP_HZ = 1.9f;
+constexpr float LOW_CUT_STEP_HZ = 0.099999994f;
+
+float decibelsToGain (float decibels) { return decibels > -100.0f ? std::pow (10.0f, 0.05f * decibels) : 0.0f; }
+
+int footWord (bool bypassed) { return (bypassed ? 1 : 0) << BYPASS_SHIFT; }
+
+// Moves current one step toward target, landing exactly on it when the step would reach or pass it.
+// False when it was already there.
+bool glide (float& current, float target, float step) noexcept
+{
+    if (current == target)
+        return false;
+    if (current < target)
+        current = current + step >= target ? target : current + step;
+    else
+        current = current - step <= target ? target : current - step;
+    return true;
+}
+
+void setCoefficients (IIRDuplicator& holder, const std::array<float, 6>& values) noexcept
+{
+    // Assigning into the existing object reuses its storage: no allocation once it has held six values.
+    *holder.sharedCoefficients = values;
+}
+
+// The gain step of the block function: a constant factor when the gain has not moved, else a linear ramp
+// from the last factor to the new one across the block.
+void applyGainStep (juce::AudioBuffer<float>& buffer, int numSamples, float lastDb, float targetDb)
+{
+    const float from = decibelsToGain (lastDb);
+    const float to = targetDb == lastDb ? from : decibelsToGain (targetDb);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        if (from != to)
+        {
+            buffer.applyGainRamp (channel, 0, numSamples, from, to);
+        }
+        else if (from == 0.0f)
+        {
+            buffer.clear (channel, 0, numSamples);
+        }
+        else if (from != 1.0f)
+        {
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), from, numSamples);
+        }
+    }
+}
+
+template <typename Sample>
+float peakOf (const juce::AudioBuffer<Sample>& buffer)
+{
+    if (buffer.hasBeenCleared() || buffer.getNumChannels() == 0)
+        return 0.0f;
+    return static_cast<float> (buffer.getMagnitude (0, buffer.getNumSamples()));
+}
+
+// The values array of a knob map for a stage's audioInit: index i holds the map's value for key i (0 when
+// absent), as many entries as the map has or the stage reads, whichever is more.
+std::vector<float> valuesOf (const PluginState::KnobMap& map, int stageValueCount)
+{
+    std::vector<float> values (static_cast<std::size_t> (juce::jmax (map.size(), stageValueCount, 1)), 0.0f);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = map[static_cast<int> (i)];
+    return values;
+}
+
+void setEveryEntry (IAudioProcessor& stage, const PluginState::KnobMap& map)
+{
+    for (PluginState::KnobMap::Iterator entry (map); entry.next();)
+        stage.setParameter (entry.getKey(), entry.getValue());
+}
+
+std::vector<float> defaultsOf (IAudioProcessor& stage)
+{
+    std::vector<float> values (static_cast<std::size_t> (juce::jmax (stage.getParamNum(), 1)), 0.0f);
+    for (int i = 0; i < stage.getParamNum(); ++i)
+        values[static_cast<std::size_t> (i)] = stage.getDefaultParameter (i);
+    return values;
+}
+
+bool onMessageThread()
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && manager->isThisTheMessageThread();
+}
+
+// The frame the processor shows until the program's editor registers its factory.
+class PlainProcessorEditor : public juce::AudioProcessorEditor
+{
+public:
+    explicit PlainProcessorEditor (juce::AudioProcessor& processor) : juce::AudioProcessorEditor (processor)
+    {
+        setSize (1200, 620);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1b1b1d)); }
+};
+
+BrivonAmpPluginAudioProcessor::EditorFactory& editorFactory()
+{
+    static BrivonAmpPluginAudioProcessor::EditorFactory factory;
+    return factory;
+}
+
+std::mutex& installLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
+
+// ---- construction ---------------------------------------------------------------------------------------------
+
+BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    irLoader.listener = this;
+    // Here, on the message thread, so the audio thread never has to create or load the MIDI tables.
+    MIDIConfig::ensureLoaded();
+    retire (pluginState.exchange (std::make_unique<PluginState>()));
+    retire (cabProcessor.exchange (std::make_unique<CabProcessor>()));
+    retire (noiseGate.exchange (std::make_unique<AudioProcessorDuplicator> (std::make_unique<ISP_Decimator>(),
+                                                                            std::make_unique<ISP_Decimator>())));
+
+    // A detached standard thread: JUCE's self-deleting launch races with its own start-up lock.
+    std::thread ([] { installImpulseResponseFolder(); }).detach();
+}
+
+BrivonAmpPluginAudioProcessor::~BrivonAmpPluginAudioProcessor()
+{
+    cancelPendingUpdate();
+    deleteRetired();
+    // The stages and the state go with their owners, in the reverse order of declaration.
+}
+
+void BrivonAmpPluginAudioProcessor::setEditorFactory (EditorFactory factory) { editorFactory() = std::move (factory); }
+
+juce::AudioProcessorEditor* BrivonAmpPluginAudioProcessor::createEditor()
+{
+    if (auto& factory = editorFactory())
+        return factory (*this);
+    return new PlainProcessorEditor (*this);
+}
+
+bool BrivonAmpPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto output = layout.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return output.size() >= layout.getMainInputChannelSet().size();
+}
+
+void BrivonAmpPluginAudioProcessor::installImpulseResponseFolder()
+{
+    const std::lock_guard<std::mutex> guard (installLock());
+
+    const juce::File userFiles (AppConfig::getApplicationUserFilesPath());
+    const juce::File folder = userFiles.getChildFile ("Impulse Responses");
+    if (folder.isDirectory())
+        return;
+
+    // Unpacked beside the folder and renamed into place when complete, so an interrupted unpack leaves no
+    // half-filled folder that a later start would take for the user's own.
+    const juce::File staging = userFiles.getChildFile (".Impulse Responses.unpacking");
+    staging.deleteRecursively();
+    if (! staging.createDirectory())
+        return;
+
+    juce::MemoryInputStream archiveData (BinaryData::temp_binary_data_2,
+                                         static_cast<std::size_t> (BinaryData::temp_binary_data_2Size), false);
+    juce::ZipFile archive (archiveData);
+    const auto unpacked = staging.getChildFile ("Impulse Responses");
+    if (archive.uncompressTo (staging, true).wasOk() && unpacked.isDirectory())
+    {
+        // rename() never replaces a file standing in the folder's place; JUCE's move would delete it.
+        // A failure leaves the staging folder to be removed below; the next start tries again.
+        (void) std::rename (unpacked.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8());
+    }
+    staging.deleteRecursively();
+}
+
+// ---- retiring replaced objects --------------------------------------------------------------------------------
+
+void BrivonAmpPluginAudioProcessor::retireErased (std::shared_ptr<void> old)
+{
+    if (onMessageThread())
+        return; // deleted here, as old goes out of scope
+
+    {
+        const std::lock_guard<std::mutex> guard (retiredLock);
+        retired.push_back (std::move (old));
+    }
+    triggerAsyncUpdate();
+}
+
+void BrivonAmpPluginAudioProcessor::handleAsyncUpdate() { deleteRetired(); }
+
+void BrivonAmpPluginAudioProcessor::deleteRetired()
+{
+    std::vector<std::shared_ptr<void>> doomed;
+    {
+        const std::lock_guard<std::mutex> guard (retiredLock);
+        doomed.swap (retired);
+    }
+}
+
+void BrivonAmpPluginAudioProcessor::replaceState (std::unique_ptr<PluginState> next)
+{
+    install (pluginState, std::move (next));
+}
+
+void BrivonAmpPluginAudioProcessor::installAmpProcessor (std::unique_ptr<AudioProcessorDuplicator> pair)
+{
+    install (ampProcessor, std::move (pair));
+}
+
+std::unique_ptr<AudioProcessorDuplicator> BrivonAmpPluginAudioProcessor::makeAmpPair (int effectId)
+{
+    auto left = createEffectInstance (effectId);
+    auto right = createEffectInstance (effectId);
+    if (left == nullptr || right == nullptr)
+    {
+        left = createEffectInstance (DEFAULT_AMP_ID);
+        right = createEffectInstance (DEFAULT_AMP_ID);
+    }
+    return std::make_unique<AudioProcessorDuplicator> (std::move (left), std::move (right));
+}
+
+std::unique_ptr<MonoAudioProcessorDuplicator> BrivonAmpPluginAudioProcessor::makePedalPair (int pedalId)
+{
+    auto left = EffectsManager::getPedalEffect (pedalId);
+    auto right = EffectsManager::getPedalEffect (pedalId);
+    if (left == nullptr || right == nullptr)
+    {
+        left = EffectsManager::getPedalEffect (DEFAULT_PEDAL_ID);
+        right = EffectsManager::getPedalEffect (DEFAULT_PEDAL_ID);
+    }
+    return std::make_unique<MonoAudioProcessorDuplicator> (std::move (left), std::move (right));
+}
+
+char BrivonAmpPluginAudioProcessor::stageChannelState() const { return getTotalNumOutputChannels() == 2 ? 3 : 2; }
+
+// ---- editor messages ------------------------------------------------------------------------------------------
+
+void BrivonAmpPluginAudioProcessor::postCommandToEditor (int command, bool locked)
+{
+    auto* editor = getActiveEditor();
+    if (dynamic_cast<ProcessorEditorLink*> (editor) == nullptr)
+        return;
+
+    if (locked)
+    {
+        const juce::ScopedLock guard (editorMessageLock);
+        editor->postCommandMessage (command);
+    }
+    else
+    {
+        editor->postCommandMessage (command);
+    }
+}
+
+void BrivonAmpPluginAudioProcessor::irDataLoaded (juce::AudioBuffer<float>*, juce::String fileName, float, int)
+{
+    auto* editor = getActiveEditor();
+    auto* link = dynamic_cast<ProcessorEditorLink*> (editor);
+    if (link == nullptr || ! link->hasImpulseResponsePanel())
+        return;
+
+    irName = fileName;
+    editor->postCommandMessage (COMMAND_IR_LOADED);
+}
+
+// ---- preparation ----------------------------------------------------------------------------------------------
+
+void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    inputLevel = 0.0f;
+    outputLevel = 0.0f;
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (juce::jmax (samplesPerBlock, 1)), 2 };
+    const auto rate = static_cast<float> (sampleRate);
+
+    // Cabinet stage; its filters are designed afresh for the new rate.
+    auto& cab = *cabProcessor;
+    cab.presenceFilter.prepare (spec);
+    cab.highCutFilter.prepare (spec);
+    cab.lowCutFilter.prepare (spec);
+    cab.prepareConvolution (spec);
+    cab.makeupGain.setRampDurationSeconds (0.0);
+    cab.makeupGain.setGainLinear (MAKEUP_GAIN);
+    setCoefficients (cab.presenceFilter, designPresenceShelf (cab.currentPresence, rate));
+    setCoefficients (cab.highCutFilter, designHighCut (cab.currentHighCut, rate));
+    setCoefficients (cab.lowCutFilter, designLowCut (cab.currentLowCut, rate));
+
+    // User impulse response: converted again only when the rate changed, convolvers rebuilt for the block size.
+    irLoader.blockSize = samplesPerBlock;
+    const bool rateChanged = std::abs (rate - irLoader.hostSampleRate) >= 2.220446e-16f;
+    if (rateChanged && irLoader.loadedBuffer != nullptr && irLoader.loadedBuffer->getNumSamples() > 0)
+        irLoader.convertedBuffer =
+            AudioTools::convertSampleRate (*irLoader.loadedBuffer, static_cast<float> (irLoader.sampleRate), rate);
+    irLoader.hostSampleRate = rate;
+    irLoader.convolverL.reset();
+    irLoader.convolverR.reset();
+    if (irLoader.loadedBuffer != nullptr && irLoader.convertedBuffer != nullptr)
+        irLoader.resetConvolver();
+
+    irLoader.hiCutFilter.prepare (spec);
+    irLoader.lowCutFilter.prepare (spec);
+    setCoefficients (irLoader.hiCutFilter, designHighCut (irLoader.currentHiCut, rate));
+    setCoefficients (irLoader.lowCutFilter, designLowCut (irLoader.currentLowCut, rate));
+    irLoader.levelGain.setRampDurationSeconds (0.1);
+    irLoader.levelGain.prepare (spec); // a ramp in progress ends at its target
+
+    if (ampProcessor)
+        initProcessorWithSavedValue (sampleRate);
+    else
+        firstPreparation (sampleRate);
+}
+
+void BrivonAmpPluginAudioProcessor::firstPreparation (double sampleRate)
+{
+    const auto rate = static_cast<float> (sampleRate);
+    const char channelState = stageChannelState();
+    auto& state = *pluginState;
+
+    installAmpProcessor (makeAmpPair (DEFAULT_AMP_ID));
+    install (pedalProcessor, makePedalPair (DEFAULT_PEDAL_ID));
+    install (delayProcessor, EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE));
+    install (reverbProcessor, std::make_unique<SilverLinings>());
+
+    noiseGate->audioInit (rate, nullptr, 3, 0, 0);
+    noiseGate->setParameter (0, state.noiseGateReduction);
+
+    initAmpWithDefaultValue (sampleRate);
+
+    // The built-in "Default" response.
+    state.irBuffer.setSize (1, IR_DATA_TEST_LENGTH);
+    auto* samples = state.irBuffer.getWritePointer (0);
+    for (int i = 0; i < IR_DATA_TEST_LENGTH; ++i)
+        samples[i] = static_cast<float> (IR_DATA_TEST[i]);
+    state.irFileName = "Default";
+    state.irSampleRate = 44100.0f;
+    state.irBitWidth = 24;
+    irLoader.loadAudioSampleBuffer (&state.irBuffer, 44100.0f, 24);
+    irDataLoaded (&state.irBuffer, "Default", 44100.0f, 24);
+    irLoader.enabled = true;
+
+    state.irLoaderKnobValues.set (1, 20.0f);
+    state.irLoaderKnobValues.set (0, 20000.0f);
+    state.irLoaderKnobValues.set (2, -10.0f);
+    irLoader.hiCutTarget = 20000.0f;
+    irLoader.lowCutTarget = 20.0f;
+    irLoader.levelGain.setGainLinear (0.31622776f);
+
+    state.cabKnobValues.set (0, 0.0f);
+    state.cabKnobValues.set (1, 20000.0f);
+    state.cabKnobValues.set (2, 20.0f);
+    auto& cab = *cabProcessor;
+    auto cabValues = valuesOf (state.cabKnobValues, 0);
+    cab.audioInit (rate, cabValues.data(), channelState, 0, 0);
+    cab.setCabinet (DEFAULT_CABINET_ID);
+    setEveryEntry (cab, state.cabKnobValues);
+    cab.setSwitchFootState (footWord (state.cabBypass));
+
+    // Delay and pedal start at their models' defaults, recorded in the state.
+    const auto initWithDefaults = [&] (IAudioProcessor& stage, PluginState::KnobMap& knobs, bool bypassed) {
+        std::vector<float> halves (static_cast<std::size_t> (juce::jmax (stage.getParamNum(), 1)), 0.5f);
+        stage.audioInit (rate, halves.data(), channelState, 0, 0);
+        for (int i = 0; i < stage.getParamNum(); ++i)
+        {
+            const float value = stage.getDefaultParameter (i);
+            stage.setParameter (i, value);
+            knobs.set (i, value);
+        }
+        stage.setSwitchFootState (footWord (bypassed));
+    };
+    initWithDefaults (*delayProcessor, state.delayKnobValues, state.delayBypass);
+    initWithDefaults (*pedalProcessor, state.pedalKnobValues, state.pedalBypass);
+
+    float mix = 0.5f;
+    reverbProcessor->audioInit (rate, &mix, channelState, 0, 0);
+    reverbProcessor->setParameter (0, 0.5f);
+    state.reverbMix = 0.5f;
+    reverbProcessor->setSwitchFootState (footWord (state.reverbBypass));
+
+    const auto text = PresetsManager::instance()->getPresetContentByIndex (1);
+    if (text.isNotEmpty())
+    {
+        if (auto document = juce::XmlDocument::parse (text))
+        {
+            juce::MemoryBlock block;
+            PresetUtil::copyXmlToBinary (*document, block);
+            setPreset (block.getData(), static_cast<int> (block.getSize()), 1);
+        }
+    }
+}
+
+// ---- state application ----------------------------------------------------------------------------------------
+
+void BrivonAmpPluginAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    const auto document = pluginState->createXML (false);
+    PresetUtil::copyXmlToBinary (*document, destination);
+}
+
+void BrivonAmpPluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    applyStateBlock (data, sizeInBytes, false, 0);
+}
+
+void BrivonAmpPluginAudioProcessor::setPreset (const void* data, int sizeInBytes, int presetId)
+{
+    applyStateBlock (data, sizeInBytes, true, presetId);
+}
+
+void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId)
+{
+    const auto document = getXmlFromBinary (data, sizeInBytes);
+    suspendProcessing (true);
+
+    if (document != nullptr)
+    {
+        auto next = std::make_unique<PluginState> (*document);
+        if (asPreset)
+        {
+            const auto& current = *pluginState;
+            next->inputGain = current.inputGain;
+            next->outputGain = current.outputGain;
+            next->noiseGateOn = current.noiseGateOn;
+            next->noiseGateReduction = current.noiseGateReduction;
+            next->currentPresetIndex = presetId;
+            next->presetEdited = false;
+        }
+        replaceState (std::move (next));
+        installAmpProcessor (makeAmpPair (pluginState->ampEffectID));
+        initProcessorWithSavedValue (getSampleRate());
+        if (asPreset)
+            pluginState->presetEdited = false;
+        postCommandToEditor (COMMAND_STATE_REPLACED, true);
+    }
+
+    suspendProcessing (false);
+}
+
+void BrivonAmpPluginAudioProcessor::initProcessorWithSavedValue (double sampleRate)
+{
+    const auto rate = static_cast<float> (sampleRate);
+    const char channelState = stageChannelState();
+    auto& state = *pluginState;
+
+    noiseGate->audioInit (rate, nullptr, 3, 0, 0);
+    noiseGate->setParameter (0, state.noiseGateReduction);
+
+    auto& amp = *ampProcessor;
+    auto ampValues = valuesOf (state.ampKnobValues, amp.getParamNum());
+    amp.audioInit (rate, ampValues.data(), channelState, 0, 0);
+    setEveryEntry (amp, state.ampKnobValues);
+    amp.setSwitchFootState (footWord (state.ampBypass));
+
+    if (state.irBuffer.getNumSamples() > 0 && state.irBuffer.getNumChannels() > 0)
+    {
+        irLoader.loadAudioSampleBuffer (&state.irBuffer, state.irSampleRate, state.irBitWidth);
+        irDataLoaded (&state.irBuffer, state.irFileName, state.irSampleRate, state.irBitWidth);
+    }
+
+    if (amp.hasMultiProcessor())
+        amp.switchToProcessor (state.ampChannel);
+
+    for (PluginState::KnobMap::Iterator entry (state.irLoaderKnobValues); entry.next();)
+    {
+        if (entry.getKey() == 0)
+            irLoader.hiCutTarget = entry.getValue();
+        else if (entry.getKey() == 1)
+            irLoader.lowCutTarget = entry.getValue();
+        else if (entry.getKey() == 2)
+            irLoader.levelGain.setGainLinear (decibelsToGain (entry.getValue()));
+    }
+    irLoader.enabled = ! state.cabBypass;
+
+    auto& cab = *cabProcessor;
+    auto cabValues = valuesOf (state.cabKnobValues, cab.getParamNum());
+    cab.audioInit (rate, cabValues.data(), channelState, 0, 0);
+    if (state.cabEffectID != -1)
+        cab.setCabinet (state.cabEffectID);
+    setEveryEntry (cab, state.cabKnobValues);
+    cab.setSwitchFootState (footWord (state.cabBypass));
+
+    // New delay, pedal and reverb objects, each set up completely before it is published.
+    auto delay = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
+    auto delayValues = valuesOf (state.delayKnobValues, delay->getParamNum());
+    delay->audioInit (rate, delayValues.data(), channelState, 0, 0);
+    setEveryEntry (*delay, state.delayKnobValues);
+    delay->setSwitchFootState (0x10000000);
+    delay->setSwitchFootState (0);
+    delay->setSwitchFootState (footWord (state.delayBypass));
+    install (delayProcessor, std::move (delay));
+
+    auto pedal = makePedalPair (state.pedalEffectID);
+    auto pedalDefaults = defaultsOf (*pedal);
+    pedal->audioInit (rate, pedalDefaults.data(), channelState, 0, 0);
+    pedal->setSamplerate (rate);
+    for (int i = 0; i < state.pedalKnobValues.size(); ++i)
+        pedal->setParameter (i, state.pedalKnobValues[i]);
+    pedal->setSwitchFootState (footWord (state.pedalBypass));
+    install (pedalProcessor, std::move (pedal));
+
+    auto reverb = std::make_unique<SilverLinings>();
+    float mix = state.reverbMix;
+    reverb->audioInit (rate, &mix, channelState, 0, 0);
+    reverb->setSamplerate (rate);
+    reverb->setParameter (0, state.reverbMix);
+    reverb->setSwitchFootState (0x10000000);
+    reverb->setSwitchFootState (0);
+    reverb->setSwitchFootState (footWord (state.reverbBypass));
+    install (reverbProcessor, std::move (reverb));
+}
+
+void BrivonAmpPluginAudioProcessor::initAmpWithDefaultValue (double sampleRate)
+{
+    auto& amp = *ampProcessor;
+    auto& state = *pluginState;
+    std::vector<float> halves (static_cast<std::size_t> (juce::jmax (amp.getParamNum(), 1)), 0.5f);
+    amp.audioInit (static_cast<float> (sampleRate), halves.data(), stageChannelState(), 0, 0);
+    for (int i = 0; i < amp.getParamNum(); ++i)
+    {
+        const float value = amp.getDefaultParameter (i);
+        amp.setParameter (i, value);
+        state.ampKnobValues.set (i, value);
+    }
+    amp.setSwitchFootState (footWord (state.ampBypass));
+}
+
+// ---- setters --------------------------------------------------------------------------------------------------
+
+void BrivonAmpPluginAudioProcessor::setAmpParam (int index, float value)
+{
+    ampProcessor->setParameter (index, value);
+    pluginState->ampKnobValues.set (index, value);
+    pluginState->presetEdited = true;
+    postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
+
+void BrivonAmpPluginAudioProcessor::setPedalParam (int index, float value)
+{
+    pluginState->pedalKnobValues.set (index, value);
+    pedalProcessor->setParameter (index, value);
+    pluginState->presetEdited = true;
+    postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
+
+void BrivonAmpPluginAudioProcessor::setAmpOn (bool on)
+{
+    ampProcessor->setSwitchFootState (footWord (! on));
+    pluginState->ampBypass = ! on;
+    pluginState->presetEdited = true;
+    postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
+
+void BrivonAmpPluginAudioProcessor::setCabOn (bool on)
+{
+    pluginState->cabBypass = ! on;
+    irLoader.enabled = on;
+    cabProcessor->setSwitchFootState (footWord (! on));
+    pluginState->presetEdited = true;
+    postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
+
+void BrivonAmpPluginAudioProcessor::setAmpChannel (int channel)
+{
+    if (ampProcessor->hasMultiProcessor())
+        ampProcessor->switchToProcessor (channel);
+    pluginState->ampChannel = channel;
+    pluginState->presetEdited = true;
+    postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
+
+void BrivonAmpPluginAudioProcessor::setCurrentCab (int cabinetId)
+{
+    if (cabinetId != -1)
+    {
+        suspendProcessing (true);
+        cabProcessor->setCabinet (cabinetId);
+        suspendProcessing (false);
+    }
+    pluginState->cabEffectID = cabinetId;
+    pluginState->presetEdited = true;
+    postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
+
+void BrivonAmpPluginAudioProcessor::setCurrentPedal (int pedalId)
+{
+    auto& state = *pluginState;
+    state.pedalEffectID = pedalId;
+    state.pedalKnobValues.clear();
+
+    suspendProcessing (true);
+    auto pedal = makePedalPair (pedalId);
+    auto defaults = defaultsOf (*pedal);
+    pedal->audioInit (static_cast<float> (getSampleRate()), defaults.data(), stageChannelState(), 0, 0);
+    for (int i = 0; i < pedal->getParamNum(); ++i)
+    {
+        const float value = pedal->getDefaultParameter (i);
+        pedal->setParameter (i, value);
+        state.pedalKnobValues.set (i, value);
+    }
+    install (pedalProcessor, std::move (pedal));
+    suspendProcessing (false);
+
+    // After resuming: a bypassed pedal fades out from the first block it runs.
+    pedalProcessor->setSwitchFootState (footWord (state.pedalBypass));
+    state.presetEdited = true;
+    postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
+
+// ---- block function -------------------------------------------------------------------------------------------
+
+void BrivonAmpPluginAudioProcessor::processMidiBuffer (juce::MidiBuffer& midiMessages)
+{
+    for (const auto event : midiMessages)
+    {
+        if (event.numBytes < 1)
+            continue;
+        const int receiving = pluginState->midiReceivingChannel;
+        if (receiving == -1 || receiving == MIDIProcessor::channelOf (event.data[0]))
+            midiProcessor.processMidiMessage (event.data, event.numBytes);
+    }
+}
+
+void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+    processMidiBuffer (midiMessages);
+
+    const auto& state = *pluginState;
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    const int ins = juce::jmin (getTotalNumInputChannels(), channels);
+    const int outs = juce::jmin (getTotalNumOutputChannels(), channels);
+
+    for (int channel = ins; channel < outs; ++channel)
+        buffer.clear (channel, 0, n);
+
+    const float inputGain = state.inputGain;
+    applyGainStep (buffer, n, lastInputGain, inputGain);
+    lastInputGain = inputGain;
+    inputLevel = peakOf (buffer);
+
+    if ((ins == 1 || ins == 2) && outs >= 1)
+    {
+        const float* inL = buffer.getReadPointer (0);
+        const float* inR = buffer.getReadPointer (ins == 2 ? 1 : 0);
+        float* outL = buffer.getWritePointer (0);
+        float* outR = buffer.getWritePointer (outs == 2 ? 1 : 0);
+
+        if (state.noiseGateOn)
+            noiseGate->audioProcess (inL, inR, outL, outR, n);
+        if (auto* pedal = pedalProcessor.get())
+            pedal->audioProcess (inL, inR, outL, outR, n);
+        if (auto* amp = ampProcessor.get())
+            amp->audioProcess (inL, inR, outL, outR, n);
+
+        if (state.cabEffectID != -1)
+            runCabinetPath (buffer, outL, outR, n, outs, state);
+        else
+            runImpulseResponsePath (buffer, outL, outR, n, outs, state);
+
+        if (auto* delay = delayProcessor.get())
+            delay->audioProcess (outL, outR, outL, outR, n);
+        if (auto* reverb = reverbProcessor.get())
+            reverb->audioProcess (outL, outR, outL, outR, n);
+    }
+
+    const float outputGain = state.outputGain;
+    applyGainStep (buffer, n, lastOutputGain, outputGain);
+    lastOutputGain = outputGain;
+    outputLevel = peakOf (buffer);
+}
+
+void BrivonAmpPluginAudioProcessor::runCabinetPath (juce::AudioBuffer<float>& buffer, float* outL, float* outR,
+                                                    int numSamples, int outs, const PluginState& state)
+{
+    auto& cab = *cabProcessor;
+    cab.audioProcess (outL, outR, outL, outR, numSamples);
+    if (state.cabBypass)
+        return;
+
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<std::size_t> (outs),
+                                        static_cast<std::size_t> (numSamples));
+    juce::dsp::ProcessContextReplacing<float> context (block);
+    cab.cabConvolution.process (context);
+    cab.makeupGain.process (context);
+
+    const float fs = cab.sampleRate;
+    float* channelData[2] = { buffer.getWritePointer (0), outs == 2 ? buffer.getWritePointer (1) : nullptr };
+    for (int j = 0; j < numSamples; ++j)
+    {
+        if (glide (cab.currentPresence, cab.paramValues[0], PRESENCE_STEP_DB))
+            setCoefficients (cab.presenceFilter, designPresenceShelf (cab.currentPresence, fs));
+        if (glide (cab.currentHighCut, cab.paramValues[1], HIGH_CUT_STEP_HZ))
+            setCoefficients (cab.highCutFilter, designHighCut (cab.currentHighCut, fs));
+        if (glide (cab.currentLowCut, cab.paramValues[2], LOW_CUT_STEP_HZ) && cab.currentLowCut > 0.0f)
+            setCoefficients (cab.lowCutFilter, designLowCut (cab.currentLowCut, fs));
+
+        const bool lowCutOn = cab.currentLowCut > 0.0f;
+        for (int c = 0; c < outs; ++c)
+        {
+            float x = channelData[c][j];
+            x = cab.presenceFilter.processChannelSample (c, x);
+            x = cab.highCutFilter.processChannelSample (c, x);
+            if (lowCutOn)
+                x = cab.lowCutFilter.processChannelSample (c, x);
+            channelData[c][j] = x;
+        }
+    }
+}
+
+void BrivonAmpPluginAudioProcessor::runImpulseResponsePath (juce::AudioBuffer<float>& buffer, float* outL, float* outR,
+                                                            int numSamples, int outs, const PluginState& state)
+{
+    auto& ir = irLoader;
+    if (ir.enabled)
+    {
+        ir.convolverL.process (outL, numSamples);
+        if (outR != outL)
+            ir.convolverR.process (outR, numSamples);
+    }
+    if (state.cabBypass)
+        return;
+
+    const float fs = ir.hostSampleRate;
+    float* channelData[2] = { buffer.getWritePointer (0), outs == 2 ? buffer.getWritePointer (1) : nullptr };
+    for (int j = 0; j < numSamples; ++j)
+    {
+        if (glide (ir.currentHiCut, ir.hiCutTarget, HIGH_CUT_STEP_HZ))
+            setCoefficients (ir.hiCutFilter, designHighCut (ir.currentHiCut, fs));
+        if (glide (ir.currentLowCut, ir.lowCutTarget, LOW_CUT_STEP_HZ) && ir.currentLowCut > 0.0f)
+            setCoefficients (ir.lowCutFilter, designLowCut (ir.currentLowCut, fs));
+
+        const bool lowCutOn = ir.currentLowCut > 0.0f;
+        for (int c = 0; c < outs; ++c)
+        {
+            float x = ir.hiCutFilter.processChannelSample (c, channelData[c][j]);
+            if (lowCutOn)
+                x = ir.lowCutFilter.processChannelSample (c, x);
+            channelData[c][j] = x;
+        }
+    }
+
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<std::size_t> (outs),
+                                        static_cast<std::size_t> (numSamples));
+    juce::dsp::ProcessContextReplacing<float> context (block);
+    ir.levelGain.process (context);
+}
+
+namespace
+{
+// The bypassed block: MIDI still acts and the meters show the untouched block.
+template <typename Sample>
+void runBypassed (BrivonAmpPluginAudioProcessor& processor, juce::AudioBuffer<Sample>& buffer,
+                  juce::MidiBuffer& midiMessages)
+{
+    processor.processMidiBuffer (midiMessages);
+    const float peak = peakOf (buffer);
+    processor.inputLevel = peak;
+    processor.outputLevel = peak;
+}
+} // namespace
+
+void BrivonAmpPluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer,
+                                                          juce::MidiBuffer& midiMessages)
+{
+    runBypassed (*this, buffer, midiMessages);
+}
+
+void BrivonAmpPluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer,
+                                                          juce::MidiBuffer& midiMessages)
+{
+    runBypassed (*this, buffer, midiMessages);
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "core/common/AtomicOwner.h"
+#include "core/midi/MIDIProcessor.h"
+#include "core/stages/AudioProcessorDuplicator.h"
+#include "core/stages/CabProcessor.h"
+#include "core/stages/IRDataLoadListener.h"
+#include "core/stages/IRLoader.h"
+#include "core/state/PluginState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The audio processor: runs every device block through the fixed chain (input gain, noise gate, pedal,
+// amplifier, cabinet or user impulse response, delay, reverb, output gain), applies saved states and presets,
+// and owns every stage.
+//
+// Replaced stages and states are published atomically and deleted on the message thread: a preset recalled by
+// MIDI is applied on the audio thread, while the editor may still hold the old objects.
+class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor, public IRDataLoadListener, private juce::AsyncUpdater
+{
+public:
+    BrivonAmpPluginAudioProcessor();
+    ~BrivonAmpPluginAudioProcessor() override;
+
+    // ---- framework answers
+    const juce::String getName() const override { return "Tonzik Amp"; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    // ---- state
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setPreset (const void* data, int sizeInBytes, int presetId);
+    void initProcessorWithSavedValue (double sampleRate);
+    void initAmpWithDefaultValue (double sampleRate);
+
+    // ---- setters the editor calls on the message thread
+    void setAmpParam (int index, float value);
+    void setPedalParam (int index, float value);
+    void setAmpOn (bool on);
+    void setCabOn (bool on);
+    void setAmpChannel (int channel);
+    void setCurrentCab (int cabinetId);
+    void setCurrentPedal (int pedalId);
+
+    void irDataLoaded (juce::AudioBuffer<float>* buffer, juce::String fileName, float sampleRate,
+                       int bitWidth) override;
+
+    // Hands each of the block's MIDI messages to the MIDI handler when it is on the state's receive channel
+    // (-1: every channel; system messages count as channel 0). The channel is read afresh for every message: a
+    // recalled preset brings its own.
+    void processMidiBuffer (juce::MidiBuffer& midiMessages);
+
+    // Posts a command message to the active editor when it is this program's editor; under editorMessageLock
+    // when `locked`.
+    void postCommandToEditor (int command, bool locked);
+
+    // Installs a new amplifier pair (built completely by the caller); the previous pair is retired.
+    void installAmpProcessor (std::unique_ptr<AudioProcessorDuplicator> pair);
+
+    // A pair of amplifier models of this id; an id without a model gives the default amplifier.
+    static std::unique_ptr<AudioProcessorDuplicator> makeAmpPair (int effectId);
+    // A pair of pedal models of this id; an id without a pedal gives the default pedal.
+    static std::unique_ptr<MonoAudioProcessorDuplicator> makePedalPair (int pedalId);
+
+    // Unpacks the built-in impulse-response folder into the user files folder when the folder is missing.
+    // Runs on a thread of its own from the constructor; public so that tests can run it in place.
+    static void installImpulseResponseFolder();
+
+    // Deletes what was retired off the message thread. Runs on the message thread by itself; tests call it.
+    void deleteRetired();
+
+    // Editor factory: the program's editor registers itself here; without one, createEditor gives a plain
+    // 1200 x 620 frame.
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(BrivonAmpPluginAudioProcessor&)>;
+    static void setEditorFactory (EditorFactory factory);
+
+    std::atomic<float> inputLevel { 0.0f };
+    std::atomic<float> outputLevel { 0.0f };
+    IRLoader irLoader;
+    juce::String irName;
+    bool firstIRBrowse = true;
+    AtomicOwner<PluginState> pluginState;
+    AtomicOwner<AudioProcessorDuplicator> noiseGate;
+    AtomicOwner<MonoAudioProcessorDuplicator> pedalProcessor;
+    AtomicOwner<AudioProcessorDuplicator> ampProcessor;
+    AtomicOwner<CabProcessor> cabProcessor;
+    AtomicOwner<IAudioProcessor> delayProcessor;
+    AtomicOwner<IAudioProcessor> reverbProcessor;
+    float lastInputGain = 0.0f;  // dB
+    float lastOutputGain = 0.0f; // dB
+    juce::CriticalSection editorMessageLock;
+    MIDIProcessor midiProcessor { *this };
+
+private:
+    void handleAsyncUpdate() override;
+
+    // Publishes `next` in `slot` and retires what was there.
+    template <typename T, typename U>
+    void install (AtomicOwner<T>& slot, std::unique_ptr<U> next)
+    {
+        retire (slot.exchange (std::move (next)));
+    }
+    template <typename T>
+    void retire (std::unique_ptr<T> old)
+    {
+        if (old != nullptr)
+            retireErased (std::shared_ptr<void> (std::move (old)));
+    }
+    void retireErased (std::shared_ptr<void> old);
+
+    void replaceState (std::unique_ptr<PluginState> next);
+    void applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
+    void firstPreparation (double sampleRate);
+    char stageChannelState() const;
+
+    void runCabinetPath (juce::AudioBuffer<float>& buffer, float* outL, float* outR, int numSamples, int outs,
+                         const PluginState& state);
+    void runImpulseResponsePath (juce::AudioBuffer<float>& buffer, float* outL, float* outR, int numSamples, int outs,
+                                 const PluginState& state);
+
+    std::mutex retiredLock;
+    std::vector<std::shared_ptr<void>> retired;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrivonAmpPluginAudioProcessor)
+};

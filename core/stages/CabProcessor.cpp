@@ -1,0 +1,204 @@
+#include "core/stages/CabProcessor.h"
+
+#include "BuiltInResponses.h"
+#include "core/stages/AudioTools.h"
+#include "dsp/CabFilterDesign.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+juce::dsp::IIR::Coefficients<float>::Ptr makeCoefficients (const std::array<float, 6>& c)
+{
+    return new juce::dsp::IIR::Coefficients<float> (c[0], c[1], c[2], c[3], c[4], c[5]);
+}
+
+struct CabinetEntry
+{
+    int id;
+    const char* name;
+};
+
+constexpr CabinetEntry cabinetEntries[] = {
+    { 801, "DARK LUX 1x12.wav" },  { 802, "GER V30 4x12.wav" },   { 803, "VOXY TB 2x12.wav" },
+    { 804, "BRIT TRAD 4x12.wav" }, { 805, "WORK MAN 4x10.wav" },  { 806, "JAZZ TWIN 2x12.wav" },
+    { 807, "USA RECT 4x12.wav" },  { 808, "MK BASS 2x10.wav" },   { 809, "FREE CAB 2x12.wav" },
+    { 810, "BASE MAN 2x12.wav" },  { 811, "AREA 65 4x12.wav" },   { 812, "BIG SV 8x10.wav" },
+    { 813, "HIWY VINT 4x12.wav" }, { 814, "ADAM TOP 4x10.wav" },  { 815, "BOG V30 4x12.wav" },
+    { 816, "SILV TWIN 2x12.wav" }, { 817, "DIZZ V30 4x12.wav" },  { 818, "ALU BASS 4x10.wav" },
+    { 819, "ADAM BTM 1x15.wav" },  { 820, "BRIT JUBY 2x12.wav" }, { 821, "GER TRIP 4x12.wav" },
+};
+
+constexpr int fallbackCabinet = 803;
+
+int resolvedCabinet (int cabinetId)
+{
+    for (const auto& entry : cabinetEntries)
+        if (entry.id == cabinetId)
+            return cabinetId;
+    return fallbackCabinet;
+}
+
+// The built-in responses are short; anything past this is not one of ours.
+constexpr juce::int64 maxEntryBytes = 1 << 22;
+} // namespace
+
+CabProcessor::CabProcessor()
+    // 20000 Hz is a little above the 0.45 fs that designHighCut allows at 44100 Hz; the values before the first
+    // preparation are the unlimited design, and every design after it is limited.
+    : highCutFilter (makeCoefficients (CabFilterDesignDetail::butterworthLowPass (20000.0f, 44100.0f))),
+      lowCutFilter (makeCoefficients (designLowCut (20.0f, 44100.0f))),
+      presenceFilter (makeCoefficients (designPresenceShelf (0.0f, 44100.0f)))
+{
+    makeupGain.setGainLinear (0.0f);
+}
+
+void CabProcessor::audioInit (float rate, float* values, char state, int footWord, char trail)
+{
+    sampleRate = rate;
+    channelState = state;
+    switchFootState = footWord;
+    trailState = trail;
+    if (values != nullptr)
+        for (int i = 0; i < 3; ++i)
+            paramValues[i] = values[i];
+}
+
+void CabProcessor::setParameter (int index, float value)
+{
+    if (index >= 0 && index < 3)
+        paramValues[index] = value;
+}
+
+float CabProcessor::getParameter (int index) { return index >= 0 && index < 3 ? paramValues[index] : 0.0f; }
+
+const char* CabProcessor::entryNameForCabinet (int cabinetId)
+{
+    const int resolved = resolvedCabinet (cabinetId);
+    for (const auto& entry : cabinetEntries)
+        if (entry.id == resolved)
+            return entry.name;
+    return nullptr; // not reached: the fallback is in the table
+}
+
+juce::AudioBuffer<float> CabProcessor::readCabinetResponse (int cabinetId, double& fileSampleRate)
+{
+    fileSampleRate = 0.0;
+    // Read in place from the compiled-in archive; nothing is copied or written to disk.
+    juce::MemoryInputStream archiveStream (BinaryData::temp_binary_data_3, (size_t) BinaryData::temp_binary_data_3Size,
+                                           false);
+    juce::ZipFile archive (archiveStream);
+    const auto* entry = archive.getEntry (entryNameForCabinet (cabinetId), false);
+    if (entry == nullptr || entry->uncompressedSize <= 0 || entry->uncompressedSize > maxEntryBytes)
+        return {};
+
+    juce::MemoryBlock wavBytes;
+    {
+        std::unique_ptr<juce::InputStream> entryStream (archive.createStreamForEntry (*entry));
+        if (entryStream == nullptr)
+            return {};
+        entryStream->readIntoMemoryBlock (wavBytes, (ssize_t) entry->uncompressedSize);
+    }
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (new juce::MemoryInputStream (wavBytes, false), true));
+    if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples <= 0
+        || reader->lengthInSamples > AudioTools::MAX_IR_SAMPLES || ! (reader->sampleRate > 0.0))
+        return {};
+
+    juce::AudioBuffer<float> response (juce::jmin (2, (int) reader->numChannels), (int) reader->lengthInSamples);
+    if (! reader->read (&response, 0, response.getNumSamples(), 0, true, true))
+        return {};
+    fileSampleRate = reader->sampleRate;
+    return response;
+}
+
+void CabProcessor::setCabinet (int cabinetId)
+{
+    double fileRate = 0.0;
+    auto response = readCabinetResponse (cabinetId, fileRate);
+    if (response.getNumChannels() == 0 || response.getNumSamples() == 0)
+        return; // the previous response stays
+
+    cabConvolution.loadImpulseResponse (response, fileRate);
+    loadedCabinet = resolvedCabinet (cabinetId);
+}
+
+void CabProcessor::prepareConvolution (const juce::dsp::ProcessSpec& spec) { cabConvolution.prepare (spec); }
+
+// ---- CabConvolution -------------------------------------------------------------------------------------------
+
+void CabConvolution::loadImpulseResponse (const juce::AudioBuffer<float>& newResponse, double newRate)
+{
+    // A copy of our own, even of a buffer that refers to the caller's memory.
+    const int channels = juce::jmin (2, newResponse.getNumChannels());
+    response.setSize (channels, newResponse.getNumSamples());
+    for (int c = 0; c < channels; ++c)
+        response.copyFrom (c, 0, newResponse, c, 0, newResponse.getNumSamples());
+    responseRate = newRate;
+    if (spec.numChannels > 0)
+        build();
+}
+
+void CabConvolution::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    build();
+}
+
+void CabConvolution::build()
+{
+    for (auto& convolver : convolvers)
+        convolver.reset();
+    if (response.getNumChannels() == 0 || response.getNumSamples() == 0)
+        return;
+
+    auto converted = AudioTools::convertSampleRate (response, (float) responseRate, (float) spec.sampleRate);
+    const int channels = converted->getNumChannels();
+    const int n = converted->getNumSamples();
+    if (n == 0)
+        return;
+
+    double loudest = 0.0;
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* x = converted->getReadPointer (c);
+        double energy = 0.0;
+        for (int i = 0; i < n; ++i)
+            energy += (double) x[i] * x[i];
+        loudest = juce::jmax (loudest, energy);
+    }
+    if (loudest >= 1e-8)
+        converted->applyGain ((float) (0.125 / std::sqrt (loudest)));
+
+    const int blockSize = juce::jmax (1, (int) spec.maximumBlockSize);
+    for (int c = 0; c < 2; ++c)
+        convolvers[c].init (blockSize, converted->getReadPointer (juce::jmin (c, channels - 1)), n);
+}
+
+void CabConvolution::reset() noexcept
+{
+    for (auto& convolver : convolvers)
+        convolver.clearHistory();
+}
+
+void CabConvolution::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+{
+    auto& block = context.getOutputBlock();
+    const int channels = (int) block.getNumChannels();
+    const int n = (int) block.getNumSamples();
+    if (context.isBypassed || convolvers[0].isEmpty() || channels == 0 || n == 0)
+        return;
+
+    for (int c = 0; c < juce::jmin (2, channels); ++c)
+    {
+        float* x = block.getChannelPointer ((size_t) c);
+        convolvers[c].process (x, x, n);
+    }
+    for (int c = 2; c < channels; ++c)
+        block.getSingleChannelBlock ((size_t) c).copyFrom (block.getSingleChannelBlock (0));
+}

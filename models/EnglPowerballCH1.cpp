@@ -1,3 +1,0 @@
-#include "EnglPowerballCH1.h"
-
-template class EnglChannel<EnglPowerballCH1, 3, 1, 0>;

@@ -1,3 +1,0 @@
-#include "EnglPowerballCH2.h"
-
-template class EnglChannel<EnglPowerballCH2, 3, 1, 0>;

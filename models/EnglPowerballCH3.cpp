@@ -1,3 +1,0 @@
-#include "EnglPowerballCH3.h"
-
-template class EnglChannel<EnglPowerballCH3, 3, 0, 3>;

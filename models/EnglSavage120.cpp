@@ -1,3 +1,0 @@
-#include "EnglSavage120.h"
-
-template class EnglChannel<EnglSavage120, 9, 0, 3>;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "models/dsp/FilterSection.h"
+#include "models/dsp/Oversampler.h"
+#include "models/dsp/ToneControls.h"
+#include "models/framework/AmpSkeleton.h"
+
+class JCM900 final : public AmpSkeleton<JCM900, 6>
+{
+public:
+    static constexpr int NUM_PARAMS = 6;
+    static const char* const PARAM_NAMES[NUM_PARAMS];
+
+    static constexpr int TONE_ORDER = 3;
+
+    // The tone stack's analog prototype for smoothed bass, middle and treble values (coefficients from s^0
+    // upward, mapped with K = fs). Treble reaches the denominator too.
+    static void toneStackPrototype (double bass, double middle, double treble, double fs, double* num, double* den);
+
+    void calcEqFilter2Coeff();
+
+private:
+    friend class AmpSkeleton<JCM900, 6>;
+
+    void deriveTargets (const float* raw);
+    void computeCoefficients();
+    void computePresence();
+    void processRun (const float* in, float* out, int n);
+
+    SmoothedValue master, preamp;
+    ToneControls tone;
+    Oversampler oversampler;
+    FilterSection<double, 2> sectionA;
+    FilterSection<double, 3> sectionB;
+    FilterSection<double, 3> toneStack;
+    FilterSection<float, 2> presence;
+};

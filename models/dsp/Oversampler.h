@@ -1,0 +1,126 @@
+#pragma once
+
+#include "models/dsp/ModelTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+// The pieces of the 8x oversampled waveshaper that every oversampling model shares: the sub-samples between
+// two inputs, and the 40-tap windowed-sinc low-pass (15 kHz at the eightfold rate) summed at a line position.
+namespace OversamplerKernel
+{
+constexpr int TAPS = ModelTables::WINDOW_SIZE;
+constexpr int SUB_SAMPLES = 8;
+constexpr double PI = 3.14159265358979323846;
+
+// The kernel is not normalised; it is centred between taps 19 and 20, so no tap divides by zero.
+inline void computeTaps (float* taps, float sampleRate, double pi = PI)
+{
+    const double b = 30000.0 / (8.0 * static_cast<double> (sampleRate));
+    for (int n = 0; n < TAPS; ++n)
+    {
+        const double x = (n - 19.5) * pi * b;
+        taps[n] = static_cast<float> (std::sin (x) * b / x);
+    }
+}
+
+// Shapes the eight sub-samples from last to c and pushes them below head; returns the new head.
+template <typename Shaper>
+inline int push (float* ring, int head, float& last, float c, Shaper& shape)
+{
+    const float d = (c - last) * 0.125f;
+    // Shaped into a local array first, so the eight evaluations run side by side.
+    float sub[SUB_SAMPLES];
+    for (int k = 0; k < SUB_SAMPLES; ++k)
+        sub[k] = shape (last + static_cast<float> (k + 1) * d);
+    for (int k = 0; k < SUB_SAMPLES; ++k)
+        ring[head - 1 - k] = sub[k];
+    last = c;
+    return head - SUB_SAMPLES;
+}
+
+// The kernel sums over the lines that start at heads[0 .. count - 1], four at a time. Each sum keeps its own
+// order (tap 0 to 39), so interleaving them changes no result.
+inline void sums (const float* ring, const int* heads, int count, const float* taps, const float* window, float* out)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const float* l0 = ring + heads[i];
+        const float* l1 = ring + heads[i + 1];
+        const float* l2 = ring + heads[i + 2];
+        const float* l3 = ring + heads[i + 3];
+        float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
+        for (int t = 0; t < TAPS; ++t)
+        {
+            a0 += l0[t] * taps[t] * window[t];
+            a1 += l1[t] * taps[t] * window[t];
+            a2 += l2[t] * taps[t] * window[t];
+            a3 += l3[t] * taps[t] * window[t];
+        }
+        out[i] = a0;
+        out[i + 1] = a1;
+        out[i + 2] = a2;
+        out[i + 3] = a3;
+    }
+    for (; i < count; ++i)
+    {
+        const float* line = ring + heads[i];
+        float acc = 0.0f;
+        for (int t = 0; t < TAPS; ++t)
+            acc += line[t] * taps[t] * window[t];
+        out[i] = acc;
+    }
+}
+
+// The line runs downward through ring; when fewer than needed places are left below head, the live part moves
+// back to the top. Returns the head to push from.
+inline int makeRoom (float* ring, int ringSize, int head, int needed)
+{
+    if (head >= needed)
+        return head;
+    std::copy (ring + head, ring + head + TAPS, ring + ringSize - TAPS);
+    return ringSize - TAPS;
+}
+} // namespace OversamplerKernel
+
+// 8x oversampled waveshaper: the stage input is interpolated linearly to eight sub-samples, each is shaped
+// and pushed into the 40-tap line, and the filter output after the eighth push goes on. The other seven outputs
+// are never needed, so they are not computed.
+class Oversampler
+{
+public:
+    static constexpr int TAPS = OversamplerKernel::TAPS;
+    static constexpr int MAX_RUN = 256;
+    static constexpr double PI = OversamplerKernel::PI;
+
+    Oversampler() : window (ModelTables::hanmmingWin()) { std::fill (std::begin (ring), std::end (ring), 0.0f); }
+
+    void computeTaps (float sampleRate, double pi = PI) { OversamplerKernel::computeTaps (taps, sampleRate, pi); }
+
+    // Up to MAX_RUN samples: all sub-samples are shaped and pushed first, then the kernel sums are taken.
+    template <typename Shaper>
+    void process (const float* in, float* out, int n, Shaper&& shape)
+    {
+        head = OversamplerKernel::makeRoom (ring, RING_SIZE, head, n * SUB_SAMPLES);
+        for (int i = 0; i < n; ++i)
+            heads[i] = head = OversamplerKernel::push (ring, head, lastSample, in[i], shape);
+        OversamplerKernel::sums (ring, heads, n, taps, window, out);
+    }
+
+    float lastSample = 0.0f;
+    float taps[TAPS] {};
+
+private:
+    static constexpr int SUB_SAMPLES = OversamplerKernel::SUB_SAMPLES;
+    static constexpr int RING_SIZE = TAPS + SUB_SAMPLES * MAX_RUN * 2;
+
+    const float* window;
+    float ring[RING_SIZE];
+    int head = RING_SIZE - TAPS;
+    int heads[MAX_RUN] {}; // where each sample's line starts, within one run
+};
+
+// sign(v) is -1 below zero and +1 otherwise.
+inline float signOf (float v) { return v < 0.0f ? -1.0f : 1.0f; }
