@@ -10,7 +10,7 @@ PACKAGES=(
   libxext-dev libxcomposite-dev libfreetype-dev libfontconfig1-dev
   libsqlite3-dev sqlite3 libsoxr-dev libfftw3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth imagemagick fonts-liberation2 libxtst-dev
+  xvfb xauth imagemagick fonts-liberation2 libxtst-dev jackd2
 )
 
 missing=()

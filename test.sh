@@ -18,6 +18,9 @@ ctest --test-dir build --output-on-failure -j"$JOBS" || status=1
 echo "== Window smoke test of the program on a virtual display (screenshots in build/artefacts/)"
 bash tests/shell/gui/smoke.sh build || status=1
 
+echo "== The program as a JACK client on a dummy JACK server (recording in build/artefacts/jack/)"
+bash tests/shell/jack/jack.sh build || status=1
+
 echo "== Sanitizer build (build-asan/)"
 # LeakSanitizer cannot run everywhere (under ptrace, in some containers): check it on a known leak.
 # The options are exported before building, since test discovery runs the instrumented programs.

@@ -42,6 +42,8 @@ target_compile_definitions(tonzik_juce
         JUCE_ALSA=1
         # JUCE loads libjack at run time, so JACK and PipeWire users get their server
         JUCE_JACK=1
+        # the program's name in a JACK patchbay (JUCE's own default is "JUCEJack")
+        JUCE_JACK_CLIENT_NAME="TonzikAmp"
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=1
         JUCE_USE_MP3AUDIOFORMAT=0

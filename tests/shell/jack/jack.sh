@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The program as a JACK client: starts a JACK server of its own on the dummy driver (48000 Hz, 128 frames, no sound
+# card needed), starts build/shell/TonzikAmp on a virtual display with a home folder of its own, checks that it
+# registers as "TonzikAmp", feeds a click track into its input, records its output for a few seconds and checks
+# that the recording is finite and audible and that the server reported no xrun after the program's first second.
+# Skips (exit 0, with a message) where no JACK server can be started. The recording and the logs go to
+# <build>/artefacts/jack/.
+#
+#   bash tests/shell/jack/jack.sh [BUILD_DIR]        (default: build)
+set -euo pipefail
+
+build="$(cd "${1:-build}" && pwd)"
+if [ "${2:-}" != "--on-display" ]; then
+    exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$build" --on-display
+fi
+
+app="$build/shell/TonzikAmp"
+wavcheck="$build/shell/tonzik_wavcheck"
+artefacts="$build/artefacts/jack"
+mkdir -p "$artefacts"
+rm -f "$artefacts"/*
+for tool in jackd jack_lsp jack_connect jack_metro jack_rec; do
+    command -v "$tool" > /dev/null || { echo "jack: SKIPPED: $tool is missing (package jackd2)"; exit 0; }
+done
+[ -x "$app" ] && [ -x "$wavcheck" ] || { echo "jack: $app or $wavcheck is missing (build first)"; exit 1; }
+
+home="$(mktemp -d /tmp/tonzik-jack-XXXXXX)"
+server="tonzik-test-$$"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$home"
+}
+trap cleanup EXIT
+mkdir -p "$home/.config" "$home/Documents"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
+
+fail() { echo "jack: FAILED: $*"; exit 1; }
+xruns() { grep -c "XRun" "$artefacts/jackd.log" || true; }
+# Polls for a JACK port for up to $2 seconds.
+wait_port() {
+    for _ in $(seq $(($2 * 10))); do
+        jack_lsp 2> /dev/null | grep -qx "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+jackd --no-realtime -n "$server" -d dummy -r 48000 -p 128 -C 2 -P 2 > "$artefacts/jackd.log" 2>&1 &
+pids+=($!)
+if ! wait_port "system:playback_1" 10; then
+    echo "jack: SKIPPED: no JACK server could be started here:"
+    tail -5 "$artefacts/jackd.log"
+    exit 0
+fi
+
+"$app" > "$artefacts/app.log" 2>&1 &
+pids+=($!)
+wait_port "TonzikAmp:out_1" 60 || { jack_lsp || true; fail "the program did not register as the JACK client \"TonzikAmp\""; }
+wait_port "TonzikAmp:in_1" 5 || fail "the program has no input port"
+sleep 1
+before="$(xruns)"
+
+jack_metro -n clicks -b 300 > "$artefacts/metro.log" 2>&1 &
+pids+=($!)
+wait_port "clicks:300_bpm" 10 || { jack_lsp || true; fail "the click source did not start"; }
+jack_connect "clicks:300_bpm" "TonzikAmp:in_1"
+jack_rec -f "$artefacts/output.wav" -d 4 TonzikAmp:out_1 TonzikAmp:out_2 > "$artefacts/rec.log" 2>&1 \
+    || fail "recording failed: $(cat "$artefacts/rec.log")"
+after="$(xruns)"
+
+echo "jack: xruns in the program's first second: $before, afterwards: $((after - before))"
+"$wavcheck" "$artefacts/output.wav" || fail "the recorded output is not finite and audible"
+[ "$after" -eq "$before" ] || fail "the server reported $((after - before)) xruns after the first second"
+echo "jack: passed"
