@@ -92,6 +92,43 @@ TEST (NumberFormat, TwoDecimalsRoundHalfAwayFromZeroOnTheMagnitude)
         EXPECT_EQ (NumberFormat::twoDecimals (value), juce::String (text)) << value;
 }
 
+TEST (NumberFormat, FixedDecimalsOfOtherWidthsRoundTheSameWay)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 999.96, 1, "1000.0" },
+        { 999.94, 1, "999.9" },
+        { 0.25, 1, "0.3" },
+        { -0.04, 1, "-0.0" },
+        { 20.05, 1, "20.1" },
+        { 2.5, 0, "3" },
+        { -0.4, 0, "-0" },
+        { 0.1234, 3, "0.123" },
+        { 1e-3, 3, "0.001" },
+        { 7.0, 4, "7.0000" },
+        { std::numeric_limits<double>::quiet_NaN(), 1, "0.0" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (NumberFormat::fixedDecimals (c.value, c.decimals), juce::String (c.text))
+            << c.value << " with " << c.decimals;
+}
+
+TEST (NumberFormat, SixSignificantDigitsAsPrintfGeneralForm)
+{
+    const std::pair<double, const char*> cases[] = {
+        { 5.0, "5" },      { 7.25, "7.25" },       { 0.5, "0.5" },
+        { -3.5, "-3.5" },  { 123456.7, "123457" }, { 1234567.0, "1.23457e+06" },
+        { 1e-5, "1e-05" }, { 0.0, "0" },           { std::numeric_limits<double>::infinity(), "0" },
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ (NumberFormat::sixSignificantDigits (value), juce::String (text)) << value;
+}
+
 TEST (NumberFormat, TwentyDecimalsAreTheExactValueCorrectlyRounded)
 {
     EXPECT_EQ (NumberFormat::twentyDecimals (0.5), "0.50000000000000000000");
@@ -130,6 +167,12 @@ TEST (NumberFormat, DecimalsReadByTheFrameworkReaderAndNarrowedToAFiniteFloat)
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ (NumberFormat::readFloat (text), value) << '"' << text << '"';
+
+    // Doubles keep what floats cannot hold, and still give 0 for no finite number.
+    EXPECT_EQ (NumberFormat::readDouble ("1e39"), 1e39);
+    EXPECT_EQ (NumberFormat::readDouble ("0.1"), 0.1);
+    EXPECT_EQ (NumberFormat::readDouble ("1e999"), 0.0);
+    EXPECT_EQ (NumberFormat::readDouble ("nan"), 0.0);
 }
 
 // ---- writing -----------------------------------------------------------------------------------------
