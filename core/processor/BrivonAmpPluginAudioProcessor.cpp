@@ -9,7 +9,6 @@
 #include "core/settings/AppConfig.h"
 #include "core/stages/AudioTools.h"
 #include "core/stages/EffectFactory.h"
-#include "dsp/CabFilterDesign.h"
 #include "models/effects/ISP_Decimator.h"
 #include "models/effects/SilverLinings.h"
 
@@ -23,35 +22,10 @@ constexpr int DEFAULT_AMP_ID = 901;
 constexpr int DEFAULT_PEDAL_ID = 1002;
 constexpr int DEFAULT_CABINET_ID = 810;
 constexpr int BYPASS_SHIFT = 28;
-constexpr float MAKEUP_GAIN = 3.1622777f; // +10 dB
-
-// Glide steps per sample.
-constexpr float PRESENCE_STEP_DB = 0.0032f;
-constexpr float HIGH_CUT_STEP_HZ = 1.9f;
-constexpr float LOW_CUT_STEP_HZ = 0.099999994f;
 
 float decibelsToGain (float decibels) { return decibels > -100.0f ? std::pow (10.0f, 0.05f * decibels) : 0.0f; }
 
 int footWord (bool bypassed) { return (bypassed ? 1 : 0) << BYPASS_SHIFT; }
-
-// Moves current one step toward target, landing exactly on it when the step would reach or pass it.
-// False when it was already there.
-bool glide (float& current, float target, float step) noexcept
-{
-    if (current == target)
-        return false;
-    if (current < target)
-        current = current + step >= target ? target : current + step;
-    else
-        current = current - step <= target ? target : current - step;
-    return true;
-}
-
-void setCoefficients (IIRDuplicator& holder, const std::array<float, 6>& values) noexcept
-{
-    // Assigning into the existing object reuses its storage: no allocation once it has held six values.
-    *holder.sharedCoefficients = values;
-}
 
 // The gain step of the block function: a constant factor when the gain has not moved, else a linear ramp
 // from the last factor to the new one across the block.
@@ -311,39 +285,10 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
     outputLevel = 0.0f;
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
 
-    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (juce::jmax (samplesPerBlock, 1)), 2 };
-    const auto rate = static_cast<float> (sampleRate);
-
-    // Cabinet stage; its filters are designed afresh for the new rate.
-    auto& cab = *cabProcessor;
-    cab.presenceFilter.prepare (spec);
-    cab.highCutFilter.prepare (spec);
-    cab.lowCutFilter.prepare (spec);
-    cab.prepareConvolution (spec);
-    cab.makeupGain.setRampDurationSeconds (0.0);
-    cab.makeupGain.setGainLinear (MAKEUP_GAIN);
-    setCoefficients (cab.presenceFilter, designPresenceShelf (cab.currentPresence, rate));
-    setCoefficients (cab.highCutFilter, designHighCut (cab.currentHighCut, rate));
-    setCoefficients (cab.lowCutFilter, designLowCut (cab.currentLowCut, rate));
-
-    // User impulse response: converted again only when the rate changed, convolvers rebuilt for the block size.
-    irLoader.blockSize = samplesPerBlock;
-    const bool rateChanged = std::abs (rate - irLoader.hostSampleRate) >= 2.220446e-16f;
-    if (rateChanged && irLoader.loadedBuffer != nullptr && irLoader.loadedBuffer->getNumSamples() > 0)
-        irLoader.convertedBuffer =
-            AudioTools::convertSampleRate (*irLoader.loadedBuffer, static_cast<float> (irLoader.sampleRate), rate);
-    irLoader.hostSampleRate = rate;
-    irLoader.convolverL.reset();
-    irLoader.convolverR.reset();
-    if (irLoader.loadedBuffer != nullptr && irLoader.convertedBuffer != nullptr)
-        irLoader.resetConvolver();
-
-    irLoader.hiCutFilter.prepare (spec);
-    irLoader.lowCutFilter.prepare (spec);
-    setCoefficients (irLoader.hiCutFilter, designHighCut (irLoader.currentHiCut, rate));
-    setCoefficients (irLoader.lowCutFilter, designLowCut (irLoader.currentLowCut, rate));
-    irLoader.levelGain.setRampDurationSeconds (0.1);
-    irLoader.levelGain.prepare (spec); // a ramp in progress ends at its target
+    // The cabinet's filters are designed afresh for the new rate; the user response is converted again only
+    // when the rate changed.
+    cabProcessor->prepare (sampleRate, samplesPerBlock);
+    irLoader.prepare (sampleRate, samplesPerBlock);
 
     if (ampProcessor)
         initProcessorWithSavedValue (sampleRate);
@@ -693,10 +638,12 @@ void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
         if (auto* amp = ampProcessor.get())
             amp->audioProcess (inL, inR, outL, outR, n);
 
+        juce::dsp::AudioBlock<float> outputs (buffer.getArrayOfWritePointers(), static_cast<std::size_t> (outs),
+                                              static_cast<std::size_t> (n));
         if (state.cabEffectID != -1)
-            runCabinetPath (buffer, outL, outR, n, outs, state);
+            cabProcessor->process (outputs, state.cabBypass);
         else
-            runImpulseResponsePath (buffer, outL, outR, n, outs, state);
+            irLoader.process (outputs, state.cabBypass);
 
         if (auto* delay = delayProcessor.get())
             delay->audioProcess (outL, outR, outL, outR, n);
@@ -708,82 +655,6 @@ void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
     applyGainStep (buffer, n, lastOutputGain, outputGain);
     lastOutputGain = outputGain;
     outputLevel = peakOf (buffer);
-}
-
-void BrivonAmpPluginAudioProcessor::runCabinetPath (juce::AudioBuffer<float>& buffer, float* outL, float* outR,
-                                                    int numSamples, int outs, const PluginState& state)
-{
-    auto& cab = *cabProcessor;
-    cab.audioProcess (outL, outR, outL, outR, numSamples);
-    if (state.cabBypass)
-        return;
-
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<std::size_t> (outs),
-                                        static_cast<std::size_t> (numSamples));
-    juce::dsp::ProcessContextReplacing<float> context (block);
-    cab.cabConvolution.process (context);
-    cab.makeupGain.process (context);
-
-    const float fs = cab.sampleRate;
-    float* channelData[2] = { buffer.getWritePointer (0), outs == 2 ? buffer.getWritePointer (1) : nullptr };
-    for (int j = 0; j < numSamples; ++j)
-    {
-        if (glide (cab.currentPresence, cab.paramValues[0], PRESENCE_STEP_DB))
-            setCoefficients (cab.presenceFilter, designPresenceShelf (cab.currentPresence, fs));
-        if (glide (cab.currentHighCut, cab.paramValues[1], HIGH_CUT_STEP_HZ))
-            setCoefficients (cab.highCutFilter, designHighCut (cab.currentHighCut, fs));
-        if (glide (cab.currentLowCut, cab.paramValues[2], LOW_CUT_STEP_HZ) && cab.currentLowCut > 0.0f)
-            setCoefficients (cab.lowCutFilter, designLowCut (cab.currentLowCut, fs));
-
-        const bool lowCutOn = cab.currentLowCut > 0.0f;
-        for (int c = 0; c < outs; ++c)
-        {
-            float x = channelData[c][j];
-            x = cab.presenceFilter.processChannelSample (c, x);
-            x = cab.highCutFilter.processChannelSample (c, x);
-            if (lowCutOn)
-                x = cab.lowCutFilter.processChannelSample (c, x);
-            channelData[c][j] = x;
-        }
-    }
-}
-
-void BrivonAmpPluginAudioProcessor::runImpulseResponsePath (juce::AudioBuffer<float>& buffer, float* outL, float* outR,
-                                                            int numSamples, int outs, const PluginState& state)
-{
-    auto& ir = irLoader;
-    if (ir.enabled)
-    {
-        ir.convolverL.process (outL, numSamples);
-        if (outR != outL)
-            ir.convolverR.process (outR, numSamples);
-    }
-    if (state.cabBypass)
-        return;
-
-    const float fs = ir.hostSampleRate;
-    float* channelData[2] = { buffer.getWritePointer (0), outs == 2 ? buffer.getWritePointer (1) : nullptr };
-    for (int j = 0; j < numSamples; ++j)
-    {
-        if (glide (ir.currentHiCut, ir.hiCutTarget, HIGH_CUT_STEP_HZ))
-            setCoefficients (ir.hiCutFilter, designHighCut (ir.currentHiCut, fs));
-        if (glide (ir.currentLowCut, ir.lowCutTarget, LOW_CUT_STEP_HZ) && ir.currentLowCut > 0.0f)
-            setCoefficients (ir.lowCutFilter, designLowCut (ir.currentLowCut, fs));
-
-        const bool lowCutOn = ir.currentLowCut > 0.0f;
-        for (int c = 0; c < outs; ++c)
-        {
-            float x = ir.hiCutFilter.processChannelSample (c, channelData[c][j]);
-            if (lowCutOn)
-                x = ir.lowCutFilter.processChannelSample (c, x);
-            channelData[c][j] = x;
-        }
-    }
-
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), static_cast<std::size_t> (outs),
-                                        static_cast<std::size_t> (numSamples));
-    juce::dsp::ProcessContextReplacing<float> context (block);
-    ir.levelGain.process (context);
 }
 
 namespace

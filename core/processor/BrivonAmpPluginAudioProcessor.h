@@ -136,11 +136,6 @@ private:
     void firstPreparation (double sampleRate);
     char stageChannelState() const;
 
-    void runCabinetPath (juce::AudioBuffer<float>& buffer, float* outL, float* outR, int numSamples, int outs,
-                         const PluginState& state);
-    void runImpulseResponsePath (juce::AudioBuffer<float>& buffer, float* outL, float* outR, int numSamples, int outs,
-                                 const PluginState& state);
-
     std::mutex retiredLock;
     std::vector<std::shared_ptr<void>> retired;
 

@@ -2,6 +2,7 @@
 
 #include "BuiltInResponses.h"
 #include "core/stages/AudioTools.h"
+#include "core/stages/FilterGlide.h"
 #include "dsp/CabFilterDesign.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -33,6 +34,7 @@ constexpr CabinetEntry cabinetEntries[] = {
 };
 
 constexpr int fallbackCabinet = 803;
+constexpr float MAKEUP_GAIN = 3.1622777f; // +10 dB
 
 int resolvedCabinet (int cabinetId)
 {
@@ -129,6 +131,59 @@ void CabProcessor::setCabinet (int cabinetId)
 }
 
 void CabProcessor::prepareConvolution (const juce::dsp::ProcessSpec& spec) { cabConvolution.prepare (spec); }
+
+void CabProcessor::prepare (double deviceRate, int samplesPerBlock)
+{
+    const juce::dsp::ProcessSpec spec { deviceRate, (juce::uint32) juce::jmax (samplesPerBlock, 1), 2 };
+    const auto rate = (float) deviceRate;
+
+    presenceFilter.prepare (spec);
+    highCutFilter.prepare (spec);
+    lowCutFilter.prepare (spec);
+    prepareConvolution (spec);
+    makeupGain.setRampDurationSeconds (0.0);
+    makeupGain.setGainLinear (MAKEUP_GAIN);
+    FilterGlide::setCoefficients (presenceFilter, designPresenceShelf (currentPresence, rate));
+    FilterGlide::setCoefficients (highCutFilter, designHighCut (currentHighCut, rate));
+    FilterGlide::setCoefficients (lowCutFilter, designLowCut (currentLowCut, rate));
+}
+
+void CabProcessor::process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept
+{
+    if (bypassed || block.getNumChannels() == 0)
+        return; // the glides wait where they are
+
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+    cabConvolution.process (context);
+    makeupGain.process (context);
+
+    using namespace FilterGlide;
+    const float fs = sampleRate;
+    const int n = (int) block.getNumSamples();
+    // The holders are prepared for two channels.
+    const int channels = juce::jmin ((int) block.getNumChannels(), 2);
+    float* channelData[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
+    for (int j = 0; j < n; ++j)
+    {
+        if (glide (currentPresence, paramValues[0], PRESENCE_STEP_DB))
+            setCoefficients (presenceFilter, designPresenceShelf (currentPresence, fs));
+        if (glide (currentHighCut, paramValues[1], HIGH_CUT_STEP_HZ))
+            setCoefficients (highCutFilter, designHighCut (currentHighCut, fs));
+        if (glide (currentLowCut, paramValues[2], LOW_CUT_STEP_HZ) && currentLowCut > 0.0f)
+            setCoefficients (lowCutFilter, designLowCut (currentLowCut, fs));
+
+        const bool lowCutOn = currentLowCut > 0.0f;
+        for (int c = 0; c < channels; ++c)
+        {
+            float x = channelData[c][j];
+            x = presenceFilter.processChannelSample (c, x);
+            x = highCutFilter.processChannelSample (c, x);
+            if (lowCutOn)
+                x = lowCutFilter.processChannelSample (c, x);
+            channelData[c][j] = x;
+        }
+    }
+}
 
 // ---- CabConvolution -------------------------------------------------------------------------------------------
 

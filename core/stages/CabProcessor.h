@@ -38,15 +38,24 @@ private:
 };
 
 // The speaker-cabinet stage: convolution with one of the 21 built-in cabinet responses, make-up gain, presence
-// shelf, high cut and low cut. Its own audioProcess does nothing: the processor's block function runs the
-// members, sample by sample where the filters glide.
+// shelf, high cut and low cut. The block function runs it through process(); its audioProcess does nothing, since
+// the cabinet's bypass is the sound state's and not this stage's foot-switch word.
 class CabProcessor : public IAudioProcessor
 {
 public:
     CabProcessor();
 
+    // Prepares the filters (two channels each, their histories cleared) and the convolution for the device, sets
+    // the make-up gain and designs the filters for the values reached so far at the new rate. Allocates.
+    void prepare (double deviceRate, int samplesPerBlock);
+
+    // One block in place, one or two channels: unless bypassed, the convolution and the make-up gain over the
+    // whole block, then sample by sample the presence, high-cut and low-cut glides toward their targets and the
+    // filters. No allocation.
+    void process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
+
     void audioInit (float sampleRate, float* values, char channelState, int footWord, char trailState) override;
-    void audioProcess (const float*, const float*, float*, float*, int) override {}
+    void audioProcess (const float*, const float*, float*, float*, int) noexcept override {}
     void setSamplerate (float rate) override { sampleRate = rate; }
     float getSamplerate() override { return sampleRate; }
     void setChannelState (char state) override { channelState = state; }

@@ -1,6 +1,8 @@
 #include "core/stages/IRLoader.h"
 
 #include "core/stages/AudioTools.h"
+#include "core/stages/FilterGlide.h"
+#include "dsp/CabFilterDesign.h"
 
 #include <cmath>
 #include <limits>
@@ -89,4 +91,69 @@ void IRLoader::resetConvolver()
     const double rate = hostSampleRate;
     convolverL.init (blockSize, left, n, rate);
     convolverR.init (blockSize, right, n, rate);
+}
+
+void IRLoader::prepare (double deviceRate, int samplesPerBlock)
+{
+    const juce::dsp::ProcessSpec spec { deviceRate, (juce::uint32) juce::jmax (samplesPerBlock, 1), 2 };
+    const auto rate = (float) deviceRate;
+
+    // Converted again only when the rate changed; the convolvers are rebuilt for the block size in any case.
+    blockSize = samplesPerBlock;
+    const bool rateChanged = std::abs (rate - hostSampleRate) >= 2.220446e-16f;
+    if (rateChanged && loadedBuffer != nullptr && loadedBuffer->getNumSamples() > 0)
+        convertedBuffer = AudioTools::convertSampleRate (*loadedBuffer, (float) sampleRate, rate);
+    hostSampleRate = rate;
+    convolverL.reset();
+    convolverR.reset();
+    if (loadedBuffer != nullptr && convertedBuffer != nullptr)
+        resetConvolver();
+
+    hiCutFilter.prepare (spec);
+    lowCutFilter.prepare (spec);
+    FilterGlide::setCoefficients (hiCutFilter, designHighCut (currentHiCut, rate));
+    FilterGlide::setCoefficients (lowCutFilter, designLowCut (currentLowCut, rate));
+    levelGain.setRampDurationSeconds (0.1);
+    levelGain.prepare (spec);
+}
+
+void IRLoader::process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept
+{
+    // The holders are prepared for two channels.
+    const int channels = juce::jmin ((int) block.getNumChannels(), 2);
+    const int n = (int) block.getNumSamples();
+    if (channels == 0)
+        return;
+
+    float* channelData[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
+    if (enabled)
+    {
+        convolverL.process (channelData[0], n);
+        if (channels == 2)
+            convolverR.process (channelData[1], n);
+    }
+    if (bypassed)
+        return; // the glides wait where they are
+
+    using namespace FilterGlide;
+    const float fs = hostSampleRate;
+    for (int j = 0; j < n; ++j)
+    {
+        if (glide (currentHiCut, hiCutTarget, HIGH_CUT_STEP_HZ))
+            setCoefficients (hiCutFilter, designHighCut (currentHiCut, fs));
+        if (glide (currentLowCut, lowCutTarget, LOW_CUT_STEP_HZ) && currentLowCut > 0.0f)
+            setCoefficients (lowCutFilter, designLowCut (currentLowCut, fs));
+
+        const bool lowCutOn = currentLowCut > 0.0f;
+        for (int c = 0; c < channels; ++c)
+        {
+            float x = hiCutFilter.processChannelSample (c, channelData[c][j]);
+            if (lowCutOn)
+                x = lowCutFilter.processChannelSample (c, x);
+            channelData[c][j] = x;
+        }
+    }
+
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+    levelGain.process (context);
 }

@@ -11,12 +11,24 @@
 
 // The user impulse-response stage: the response as installed and a copy converted to the device rate and
 // normalised, one convolver per output channel, the high-cut and low-cut filters with their gliding
-// frequencies and the smoothed level. The block function runs it; installs happen while no block runs.
+// frequencies and the smoothed level. The block function runs it through process(); installs happen while no
+// block runs.
 class IRLoader
 {
 public:
     IRLoader();
     ~IRLoader();
+
+    // Takes the device's rate and block size: converts the response again when the rate changed, rebuilds the
+    // convolvers for the block size, prepares the filters (two channels each, their histories cleared) and designs
+    // them for the frequencies reached so far, and prepares the level (a ramp in progress ends at its target).
+    // Allocates.
+    void prepare (double deviceRate, int samplesPerBlock);
+
+    // One block in place, one or two channels: the convolution while enabled (the second convolver only on a
+    // second channel); then, unless bypassed, sample by sample the high-cut and low-cut glides toward their
+    // targets and the filters, and the level over the whole block. No allocation.
+    void process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
 
     // Copies the buffer (the pointer is not kept); converts it to hostSampleRate and rebuilds the convolvers
     // unless hostSampleRate is 1 or less.

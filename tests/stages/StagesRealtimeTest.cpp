@@ -5,7 +5,6 @@
 #include "StageTestUtils.h"
 #include "core/stages/CabProcessor.h"
 #include "core/stages/IRLoader.h"
-#include "dsp/CabFilterDesign.h"
 #include "dsp/PartitionedConvolver.h"
 
 #include <gtest/gtest.h>
@@ -13,74 +12,91 @@
 namespace
 {
 constexpr int block = 256;
-const juce::dsp::ProcessSpec spec { 48000.0, (juce::uint32) block, 2 };
+
+// Stereo blocks of a plucked signal through process, the targets moved before every block; the allocations
+// counted after a warm-up block, and the output returned.
+template <typename Stage, typename MoveTargets>
+std::vector<float> runWhileTargetsMove (Stage& stage, MoveTargets&& moveTargets, long& allocations)
+{
+    const auto left = makePluck (48000.0, 48000, 3);
+    const auto right = makePluck (48000.0, 48000, 4);
+    juce::AudioBuffer<float> stereo (2, block);
+    std::vector<float> out;
+    allocations = 0;
+    for (int start = 0; start + block <= 40000; start += block)
+    {
+        moveTargets (start);
+        stereo.copyFrom (0, 0, left.data() + start, block);
+        stereo.copyFrom (1, 0, right.data() + start, block);
+        juce::dsp::AudioBlock<float> audio (stereo);
+        const AllocationCounter counter;
+        stage.process (audio, false);
+        if (start > 0)
+            allocations += counter.count();
+        out.insert (out.end(), stereo.getReadPointer (1), stereo.getReadPointer (1) + block);
+    }
+    return out;
+}
 } // namespace
 
-TEST (StagesRealtime, FiltersDoNotAllocateWhileTheirCoefficientsChange)
+// Every sample of a glide rebuilds coefficients; they go into the holders' existing storage.
+TEST (StagesRealtime, CabinetStageDoesNotAllocateWhileItsFiltersGlide)
 {
     if (! allocationCountingAvailable())
         GTEST_SKIP() << "allocation counting is off under the sanitizers";
 
     CabProcessor cab;
-    IIRDuplicator* holders[] = { &cab.presenceFilter, &cab.highCutFilter, &cab.lowCutFilter };
-    for (auto* holder : holders)
-        holder->prepare (spec);
-    std::vector<float> signals[] = { makePluck (48000.0, 48000, 3), makePluck (48000.0, 48000, 4) };
-
-    AllocationCounter counter;
-    float frequency = 20000.0f;
-    for (size_t i = 0; i < signals[0].size(); ++i)
-    {
-        // A glide as the block function runs it: new values into the shared objects, then one sample per channel.
-        frequency -= 0.3f;
-        const auto highCut = designHighCut (frequency, 48000.0f);
-        auto* raw = cab.highCutFilter.sharedCoefficients->getRawCoefficients();
-        const float values[] = { highCut[0], highCut[1], highCut[2], highCut[4], highCut[5] };
-        std::copy (std::begin (values), std::end (values), raw);
-        for (int channel = 0; channel < 2; ++channel)
-            for (auto* holder : holders)
-                signals[channel][i] = holder->processChannelSample (channel, signals[channel][i]);
-    }
-    EXPECT_EQ (counter.count(), 0);
-    EXPECT_GT (peakAbs (signals[1].data(), 48000), 0.01f);
+    cab.prepare (48000.0, block);
+    cab.setCabinet (810);
+    long allocations = 0;
+    const auto out = runWhileTargetsMove (
+        cab,
+        [&] (int start) {
+            const float t = (float) (start % 12800) / 12800.0f;
+            cab.setParameter (0, 12.0f * t - 6.0f);
+            cab.setParameter (1, 20000.0f - 15000.0f * t);
+            cab.setParameter (2, 20.0f + 300.0f * t);
+        },
+        allocations);
+    EXPECT_EQ (allocations, 0);
+    EXPECT_NE (cab.currentHighCut, 20000.0f); // the glides ran
+    EXPECT_GT (peakAbs (out.data(), (int) out.size()), 0.01f);
 }
 
 // Catches an FFT backend that allocates per transform, as FFTW's in-place real plans on unaligned memory do.
-TEST (StagesRealtime, ConvolutionsDoNotAllocateInSteadyState)
+TEST (StagesRealtime, ImpulseResponseStageDoesNotAllocateWhileItsFiltersGlide)
 {
     if (! allocationCountingAvailable())
         GTEST_SKIP() << "allocation counting is off under the sanitizers";
 
     IRLoader loader;
-    loader.hostSampleRate = 48000.0f;
-    loader.blockSize = block;
-    auto response = bufferOf ({ makeTestResponse (1211) });
+    loader.prepare (48000.0, block);
+    auto response = bufferOf ({ makeTestResponse (1211), makeTestResponse (1211, 2) });
     loader.loadAudioSampleBuffer (&response, 44100.0f, 24);
+    loader.enabled = true;
+    loader.levelGain.setGainLinear (1.0f);
+    long allocations = 0;
+    const auto out = runWhileTargetsMove (
+        loader,
+        [&] (int start) {
+            const float t = (float) (start % 12800) / 12800.0f;
+            loader.hiCutTarget = 20000.0f - 15000.0f * t;
+            loader.lowCutTarget = 300.0f * t;
+            loader.levelGain.setGainLinear (1.0f - 0.5f * t);
+        },
+        allocations);
+    EXPECT_EQ (allocations, 0);
+    EXPECT_NE (loader.currentHiCut, 20000.0f);
+    EXPECT_GT (peakAbs (out.data(), (int) out.size()), 0.01f);
 
-    CabProcessor cab;
-    cab.prepareConvolution (spec);
-    cab.setCabinet (810);
-
-    auto left = makePluck (48000.0, 48000, 3);
-    auto right = makePluck (48000.0, 48000, 4);
-    juce::AudioBuffer<float> stereo (2, block);
-    const auto runBlock = [&] (int start) {
-        loader.convolverL.process (left.data() + start, block);
-        loader.convolverR.process (right.data() + start, block);
-        stereo.copyFrom (0, 0, left.data() + start, block);
-        stereo.copyFrom (1, 0, right.data() + start, block);
-        juce::dsp::AudioBlock<float> audio (stereo);
-        cab.cabConvolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
-    };
-
-    runBlock (0); // warm-up
-    AllocationCounter counter;
-    for (int start = block; start + block <= 40000; start += block)
-        runBlock (start);
     // Longer than the convolvers' block: split inside, still without allocating.
-    loader.convolverL.process (left.data() + 40000, 3 * block);
+    juce::AudioBuffer<float> longer (2, 3 * block);
+    longer.clear();
+    longer.setSample (0, 0, 1.0f);
+    juce::dsp::AudioBlock<float> audio (longer);
+    const AllocationCounter counter;
+    loader.process (audio, false);
     EXPECT_EQ (counter.count(), 0);
-    EXPECT_GT (peakAbs (left.data(), 40000 + 3 * block), 0.0f);
 }
 
 // Every transform size the block sizes give, with and without the tail of long partitions, from the first call.
