@@ -41,10 +41,10 @@ void runChain (benchmark::State& state, bool userResponse)
         for (int i = 0; i < response.getNumSamples(); ++i)
             response.setSample (0, i, (random.nextFloat() * 2.0f - 1.0f) * std::exp (-6.0f * i / 48000.0f));
         processor.suspendProcessing (true);
-        processor.irLoader.loadAudioSampleBuffer (&response, static_cast<float> (BenchSupport::RATE), 24);
+        processor.getIRLoader().loadAudioSampleBuffer (&response, static_cast<float> (BenchSupport::RATE), 24);
         processor.suspendProcessing (false);
-        processor.pluginState->cabEffectID = -1;
-        processor.irLoader.enabled = true;
+        processor.getCurrentState().cabEffectID = -1;
+        processor.getIRLoader().enabled = true;
     }
 
     const auto input = makePluck (BenchSupport::RATE, static_cast<int> (BenchSupport::RATE) * 4, 1);

@@ -148,7 +148,7 @@ void MIDIProcessor::controller (int number, int value)
         {
             if (value == 0) // a released button
                 continue;
-            const int current = processor->pluginState->currentPresetIndex;
+            const int current = processor->getCurrentState().currentPresetIndex;
             const int next = PresetsManager::nextPresetIndexByCatalog (current, mapping.paramId == PARAM_NEXT_PRESET);
             if (next > 0)
                 loadPreset (next);
@@ -178,6 +178,6 @@ void MIDIProcessor::setOutputVolume (float minValue, float maxValue, int value)
     if (v > 0.0f)
         v = static_cast<float> (std::exp (static_cast<double> (std::log (v)) / VOLUME_CURVE));
 
-    processor->pluginState->outputGain = v * 115.0f - 100.0f;
+    processor->getCurrentState().outputGain = v * 115.0f - 100.0f;
     processor->postCommandToEditor (COMMAND_OUTPUT_GAIN, false);
 }

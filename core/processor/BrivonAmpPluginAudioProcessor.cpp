@@ -657,28 +657,23 @@ void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
     outputLevel = peakOf (buffer);
 }
 
-namespace
-{
-// The bypassed block: MIDI still acts and the meters show the untouched block.
 template <typename Sample>
-void runBypassed (BrivonAmpPluginAudioProcessor& processor, juce::AudioBuffer<Sample>& buffer,
-                  juce::MidiBuffer& midiMessages)
+void BrivonAmpPluginAudioProcessor::runBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages)
 {
-    processor.processMidiBuffer (midiMessages);
+    processMidiBuffer (midiMessages);
     const float peak = peakOf (buffer);
-    processor.inputLevel = peak;
-    processor.outputLevel = peak;
+    inputLevel = peak;
+    outputLevel = peak;
 }
-} // namespace
 
 void BrivonAmpPluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer,
                                                           juce::MidiBuffer& midiMessages)
 {
-    runBypassed (*this, buffer, midiMessages);
+    runBypassed (buffer, midiMessages);
 }
 
 void BrivonAmpPluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer,
                                                           juce::MidiBuffer& midiMessages)
 {
-    runBypassed (*this, buffer, midiMessages);
+    runBypassed (buffer, midiMessages);
 }

@@ -97,22 +97,40 @@ public:
     using EditorFactory = std::function<juce::AudioProcessorEditor*(BrivonAmpPluginAudioProcessor&)>;
     static void setEditorFactory (EditorFactory factory);
 
-    std::atomic<float> inputLevel { 0.0f };
-    std::atomic<float> outputLevel { 0.0f };
-    IRLoader irLoader;
-    juce::String irName;
-    bool firstIRBrowse = true;
-    AtomicOwner<PluginState> pluginState;
-    AtomicOwner<AudioProcessorDuplicator> noiseGate;
-    AtomicOwner<MonoAudioProcessorDuplicator> pedalProcessor;
-    AtomicOwner<AudioProcessorDuplicator> ampProcessor;
-    AtomicOwner<CabProcessor> cabProcessor;
-    AtomicOwner<IAudioProcessor> delayProcessor;
-    AtomicOwner<IAudioProcessor> reverbProcessor;
-    float lastInputGain = 0.0f;  // dB
-    float lastOutputGain = 0.0f; // dB
-    juce::CriticalSection editorMessageLock;
-    MIDIProcessor midiProcessor { *this };
+    // ---- what the editor, the shell and the MIDI handler reach
+
+    // The current sound state. setPreset and setStateInformation replace it whole, so callers ask for it afresh
+    // rather than keep it; the message thread writes single fields of it.
+    PluginState& getCurrentState() noexcept { return *pluginState; }
+
+    // The stages. The noise gate and the cabinet live as long as the processor; the amplifier, pedal, delay and
+    // reverb are null until the first preparation or state, and every state or preset replaces them.
+    AudioProcessorDuplicator& getNoiseGate() noexcept { return *noiseGate; }
+    MonoAudioProcessorDuplicator* getPedal() noexcept { return pedalProcessor.get(); }
+    AudioProcessorDuplicator* getAmplifier() noexcept { return ampProcessor.get(); }
+    CabProcessor& getCabinet() noexcept { return *cabProcessor; }
+    IAudioProcessor* getDelay() noexcept { return delayProcessor.get(); }
+    IAudioProcessor* getReverb() noexcept { return reverbProcessor.get(); }
+
+    // The user impulse-response stage, whose knob fields and buffers the editor writes.
+    IRLoader& getIRLoader() noexcept { return irLoader; }
+
+    // Peak magnitudes of the last block after the input gain and after the output gain, for the level meters.
+    const std::atomic<float>& getInputLevel() const noexcept { return inputLevel; }
+    const std::atomic<float>& getOutputLevel() const noexcept { return outputLevel; }
+
+    // The file name last reported through irDataLoaded to an open impulse-response panel.
+    juce::String getIRName() const { return irName; }
+
+    // True until the editor's first impulse-response file browse clears it; not saved.
+    bool isFirstIRBrowse() const noexcept { return firstIRBrowse; }
+    void clearFirstIRBrowse() noexcept { firstIRBrowse = false; }
+
+    // Held by the processor and the editor while they post command messages 3 and 7 to the editor.
+    juce::CriticalSection& getEditorMessageLock() noexcept { return editorMessageLock; }
+
+    // The MIDI handler, on which the MIDI settings dialog places its MIDI-learn requests.
+    MIDIProcessor& getMidiHandler() noexcept { return midiProcessor; }
 
 private:
     void handleAsyncUpdate() override;
@@ -135,6 +153,27 @@ private:
     void applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
     void firstPreparation (double sampleRate);
     char stageChannelState() const;
+
+    // The bypassed block: MIDI still acts and the meters show the untouched block.
+    template <typename Sample>
+    void runBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages);
+
+    std::atomic<float> inputLevel { 0.0f };
+    std::atomic<float> outputLevel { 0.0f };
+    IRLoader irLoader;
+    juce::String irName;
+    bool firstIRBrowse = true;
+    AtomicOwner<PluginState> pluginState;
+    AtomicOwner<AudioProcessorDuplicator> noiseGate;
+    AtomicOwner<MonoAudioProcessorDuplicator> pedalProcessor;
+    AtomicOwner<AudioProcessorDuplicator> ampProcessor;
+    AtomicOwner<CabProcessor> cabProcessor;
+    AtomicOwner<IAudioProcessor> delayProcessor;
+    AtomicOwner<IAudioProcessor> reverbProcessor;
+    float lastInputGain = 0.0f;  // dB
+    float lastOutputGain = 0.0f; // dB
+    juce::CriticalSection editorMessageLock;
+    MIDIProcessor midiProcessor { *this };
 
     std::mutex retiredLock;
     std::vector<std::shared_ptr<void>> retired;

@@ -38,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        run.processor.midiProcessor.cancelLearning();
+        run.processor.getMidiHandler().cancelLearning();
         editor.reset();
         storeMidiSettings ({});
         settle();
@@ -59,7 +59,7 @@ protected:
         return commands;
     }
 
-    PluginState& state() { return *run.processor.pluginState; }
+    PluginState& state() { return run.processor.getCurrentState(); }
     void play (const std::vector<std::pair<int, juce::MidiMessage>>& messages) { playMidi (run, messages); }
     void play (const juce::MidiMessage& message) { playMidi (run, { { 0, message } }); }
 
@@ -119,7 +119,7 @@ TEST_F (MIDIHandler, MappedProgramChangeLoadsThePreset)
 
 TEST_F (MIDIHandler, UnmappedProgramChangesDoNothing)
 {
-    const auto* before = run.processor.pluginState.get();
+    const auto* before = &run.processor.getCurrentState();
     const int current = before->currentPresetIndex;
 
     // The default tables map every program to nothing; then a removed row (-1) and an id without a preset.
@@ -133,7 +133,7 @@ TEST_F (MIDIHandler, UnmappedProgramChangesDoNothing)
     for (int number = 0; number < 128; ++number)
         play (controller (1, number, 127));
 
-    EXPECT_EQ (run.processor.pluginState.get(), before);
+    EXPECT_EQ (&run.processor.getCurrentState(), before);
     EXPECT_EQ (state().currentPresetIndex, current);
     EXPECT_EQ (state().outputGain, 0.0f);
     EXPECT_TRUE (delivered().empty());
@@ -256,9 +256,9 @@ TEST_F (MIDIHandler, PreviousAndNextPresetStopAtBothEnds)
     state().currentPresetIndex = 0;
     play (controller (1, CC_NEXT, 127));
     EXPECT_EQ (state().currentPresetIndex, first);
-    const auto* atFirst = run.processor.pluginState.get();
+    const auto* atFirst = &run.processor.getCurrentState();
     play ({ { 0, controller (1, CC_PREVIOUS, 127) }, { 1, controller (1, CC_NEXT, 0) } });
-    EXPECT_EQ (run.processor.pluginState.get(), atFirst);
+    EXPECT_EQ (&run.processor.getCurrentState(), atFirst);
     play (controller (1, CC_NEXT, 1));
     EXPECT_EQ (state().currentPresetIndex, ids[1]);
     play (controller (1, CC_PREVIOUS, 64));
@@ -266,9 +266,9 @@ TEST_F (MIDIHandler, PreviousAndNextPresetStopAtBothEnds)
 
     // At the last preset of the last catalog: next does nothing (no wrap-around), previous steps back.
     state().currentPresetIndex = last;
-    const auto* atLast = run.processor.pluginState.get();
+    const auto* atLast = &run.processor.getCurrentState();
     play (controller (1, CC_NEXT, 127));
-    EXPECT_EQ (run.processor.pluginState.get(), atLast);
+    EXPECT_EQ (&run.processor.getCurrentState(), atLast);
     EXPECT_EQ (state().currentPresetIndex, last);
     play (controller (1, CC_PREVIOUS, 127));
     EXPECT_EQ (state().currentPresetIndex, ids[ids.size() - 2]);
@@ -349,12 +349,12 @@ TEST_F (MIDIHandler, VolumeAndUnmappedMessagesDoNotAllocate)
 
 TEST_F (MIDIHandler, LearnTakesTheNextControllerAndNothingElse)
 {
-    auto& handler = run.processor.midiProcessor;
+    auto& handler = run.processor.getMidiHandler();
     RecordingComponent dialog;
     mapProgram (3, ids[2]);
     mapController (2, CC_VOLUME);
     state().currentPresetIndex = ids[0];
-    const auto* before = run.processor.pluginState.get();
+    const auto* before = &run.processor.getCurrentState();
 
     handler.startLearning (2, &dialog); // "Next Preset"
     EXPECT_TRUE (handler.learning.load());
@@ -363,7 +363,7 @@ TEST_F (MIDIHandler, LearnTakesTheNextControllerAndNothingElse)
 
     // A pending request swallows program changes and everything but a controller.
     play ({ { 0, programChange (1, 3) }, { 1, juce::MidiMessage::noteOn (1, 60, 1.0f) } });
-    EXPECT_EQ (run.processor.pluginState.get(), before);
+    EXPECT_EQ (&run.processor.getCurrentState(), before);
     EXPECT_TRUE (handler.learning.load());
 
     // The next controller is learned (even one mapped elsewhere), and consumed: it neither steps the preset nor
@@ -372,7 +372,7 @@ TEST_F (MIDIHandler, LearnTakesTheNextControllerAndNothingElse)
     EXPECT_EQ (MIDIConfig::controlChangeConfigs[1]->ccNumber.load(), 20);
     EXPECT_FALSE (handler.learning.load());
     EXPECT_EQ (handler.learnListener.load(), nullptr);
-    EXPECT_EQ (run.processor.pluginState.get(), before);
+    EXPECT_EQ (&run.processor.getCurrentState(), before);
     EXPECT_FLOAT_EQ (state().outputGain, 15.0f);
     deliverMessages();
     EXPECT_EQ (dialog.commands, std::vector<int> { COMMAND_MIDI_LEARNED });
@@ -392,7 +392,7 @@ TEST_F (MIDIHandler, LearnTakesTheNextControllerAndNothingElse)
 
 TEST_F (MIDIHandler, LearnWithoutListenerOrRowStaysPendingAndWithdrawnNeverCompletes)
 {
-    auto& handler = run.processor.midiProcessor;
+    auto& handler = run.processor.getMidiHandler();
     mapController (2, CC_VOLUME);
     state().outputGain = 0.0f;
 

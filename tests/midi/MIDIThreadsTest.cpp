@@ -14,7 +14,7 @@ TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
     ASSERT_GE (ids.size(), 2u);
     storeMidiSettings (writtenMidiSettings ({ { 1, 20, 0.0, 0.0 }, { 2, 21, 0.0, 0.0 }, { 3, 7, 0.0, 1.0 } },
                                             { { 1, ids[0] }, { 2, ids[1] } }));
-    auto& handler = run.processor.midiProcessor;
+    auto& handler = run.processor.getMidiHandler();
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };

@@ -37,12 +37,12 @@ float absoluteSum (const juce::AudioBuffer<float>& buffer, int channel)
 // fade-out is over): the gains, cabinet and impulse-response paths can then be seen on their own.
 void makeNeutral (BrivonAmpPluginAudioProcessor& p)
 {
-    auto& state = *p.pluginState;
+    auto& state = p.getCurrentState();
     state.noiseGateOn = false;
     p.setAmpOn (false);
-    p.pedalProcessor->setSwitchFootState (1 << 28);
-    p.delayProcessor->setSwitchFootState (1 << 28);
-    p.reverbProcessor->setSwitchFootState (1 << 28);
+    p.getPedal()->setSwitchFootState (1 << 28);
+    p.getDelay()->setSwitchFootState (1 << 28);
+    p.getReverb()->setSwitchFootState (1 << 28);
     state.pedalBypass = state.delayBypass = state.reverbBypass = true;
 }
 
@@ -121,13 +121,11 @@ TEST (ProcessorFramework, AnswersAndBusLayouts)
     }
 
     // No stage beyond the state, the cabinet and the gate exists before the first preparation.
-    EXPECT_NE (p.pluginState.get(), nullptr);
-    EXPECT_NE (p.cabProcessor.get(), nullptr);
-    EXPECT_NE (p.noiseGate.get(), nullptr);
-    EXPECT_EQ (p.ampProcessor.get(), nullptr);
-    EXPECT_EQ (p.pedalProcessor.get(), nullptr);
-    EXPECT_EQ (p.delayProcessor.get(), nullptr);
-    EXPECT_EQ (p.reverbProcessor.get(), nullptr);
+    EXPECT_EQ (p.getAmplifier(), nullptr);
+    EXPECT_EQ (p.getPedal(), nullptr);
+    EXPECT_EQ (p.getDelay(), nullptr);
+    EXPECT_EQ (p.getReverb(), nullptr);
+    EXPECT_TRUE (p.isFirstIRBrowse());
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
     EXPECT_EQ (editor->getWidth(), 1200);
@@ -144,11 +142,11 @@ TEST (ProcessorFirstPreparation, BuildsTheDefaultChainWhenThereIsNoPreset1)
         SCOPED_TRACE (outputs);
         PreparedProcessor run (48000.0, BLOCK, 1, outputs);
         auto& p = run.processor;
-        auto& state = *p.pluginState;
+        auto& state = p.getCurrentState();
 
-        EXPECT_NE (dynamic_cast<Marshell800*> (p.ampProcessor->getProcessor (0)), nullptr);
-        EXPECT_NE (dynamic_cast<Enhancer*> (p.pedalProcessor->getProcessor (0)), nullptr);
-        EXPECT_EQ (p.cabProcessor->loadedCabinet, 810);
+        EXPECT_NE (dynamic_cast<Marshell800*> (p.getAmplifier()->getProcessor (0)), nullptr);
+        EXPECT_NE (dynamic_cast<Enhancer*> (p.getPedal()->getProcessor (0)), nullptr);
+        EXPECT_EQ (p.getCabinet().loadedCabinet, 810);
         EXPECT_EQ (state.currentPresetIndex, 0);
 
         EXPECT_EQ (state.irFileName, "Default");
@@ -157,12 +155,12 @@ TEST (ProcessorFirstPreparation, BuildsTheDefaultChainWhenThereIsNoPreset1)
         EXPECT_EQ (state.irSampleRate, 44100.0f);
         EXPECT_EQ (state.irBitWidth, 24);
         EXPECT_EQ (state.irBuffer.getSample (0, 2), static_cast<float> (IR_DATA_TEST[2]));
-        ASSERT_NE (p.irLoader.convertedBuffer, nullptr);
-        EXPECT_EQ (p.irLoader.loadedBuffer->getNumSamples(), 1211);
-        EXPECT_EQ (p.irLoader.convertedBuffer->getNumSamples(), 1318); // 1211 x 48000 / 44100
-        EXPECT_NEAR (absoluteSum (*p.irLoader.convertedBuffer, 0), 20.0f, 1e-3f);
-        EXPECT_TRUE (p.irLoader.enabled);
-        EXPECT_FALSE (p.irLoader.convolverL.isEmpty());
+        ASSERT_NE (p.getIRLoader().convertedBuffer, nullptr);
+        EXPECT_EQ (p.getIRLoader().loadedBuffer->getNumSamples(), 1211);
+        EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 1318); // 1211 x 48000 / 44100
+        EXPECT_NEAR (absoluteSum (*p.getIRLoader().convertedBuffer, 0), 20.0f, 1e-3f);
+        EXPECT_TRUE (p.getIRLoader().enabled);
+        EXPECT_FALSE (p.getIRLoader().convolverL.isEmpty());
 
         EXPECT_EQ (state.irLoaderKnobValues[0], 20000.0f);
         EXPECT_EQ (state.irLoaderKnobValues[1], 20.0f);
@@ -175,16 +173,16 @@ TEST (ProcessorFirstPreparation, BuildsTheDefaultChainWhenThereIsNoPreset1)
         EXPECT_EQ (state.delayKnobValues.size(), 3);
         EXPECT_EQ (state.delayKnobValues[2], 0.5f);
         EXPECT_EQ (state.reverbMix, 0.5f);
-        EXPECT_EQ (state.ampKnobValues.size(), p.ampProcessor->getParamNum());
+        EXPECT_EQ (state.ampKnobValues.size(), p.getAmplifier()->getParamNum());
 
         // Stages on a stereo output process both channels, on a mono one the first; the gate's pair hands its
         // models channel state 1 whatever it is given.
         const char expected = outputs == 2 ? 3 : 2;
-        EXPECT_EQ (p.cabProcessor->getChannelState(), expected);
-        EXPECT_EQ (p.delayProcessor->getChannelState(), expected);
-        EXPECT_EQ (p.reverbProcessor->getChannelState(), expected);
-        EXPECT_EQ (p.noiseGate->getProcessor (0)->getChannelState(), 1);
-        EXPECT_EQ (p.ampProcessor->getSamplerate(), 48000.0f);
+        EXPECT_EQ (p.getCabinet().getChannelState(), expected);
+        EXPECT_EQ (p.getDelay()->getChannelState(), expected);
+        EXPECT_EQ (p.getReverb()->getChannelState(), expected);
+        EXPECT_EQ (p.getNoiseGate().getProcessor (0)->getChannelState(), 1);
+        EXPECT_EQ (p.getAmplifier()->getSamplerate(), 48000.0f);
     }
 }
 
@@ -197,7 +195,7 @@ TEST (ProcessorFirstPreparation, AppliesPreset1)
     const PluginState expected (*preset);
 
     PreparedProcessor run;
-    auto& state = *run.processor.pluginState;
+    auto& state = run.processor.getCurrentState();
     EXPECT_EQ (state.currentPresetIndex, 1);
     EXPECT_FALSE (state.presetEdited);
     EXPECT_EQ (state.ampEffectID, expected.ampEffectID);
@@ -206,10 +204,10 @@ TEST (ProcessorFirstPreparation, AppliesPreset1)
 
     // The amplifier pair holds the model of the preset's id.
     const auto model = createEffectInstance (expected.ampEffectID);
-    EXPECT_EQ (typeid (*run.processor.ampProcessor->getProcessor (0)), typeid (*model));
+    EXPECT_EQ (typeid (*run.processor.getAmplifier()->getProcessor (0)), typeid (*model));
     if (expected.cabEffectID != -1)
     {
-        EXPECT_EQ (run.processor.cabProcessor->loadedCabinet, expected.cabEffectID);
+        EXPECT_EQ (run.processor.getCabinet().loadedCabinet, expected.cabEffectID);
     }
 }
 
@@ -236,7 +234,7 @@ TEST (ProcessorBlock, GainsRampAcrossOneBlockAndSilenceAtMinus100)
     };
     step (2);
 
-    b.processor.pluginState->outputGain = -6.0f;
+    b.processor.getCurrentState().outputGain = -6.0f;
     const auto [rampA, rampB] = step (1);
     const auto [flatA, flatB] = step (1);
     const float target = 0.5011872f;
@@ -259,31 +257,31 @@ TEST (ProcessorBlock, GainsRampAcrossOneBlockAndSilenceAtMinus100)
         dc.setSample (0, i, 0.5f);
     auto block = dc;
     a.player.process (block);
-    EXPECT_FLOAT_EQ (a.processor.inputLevel.load(), 0.5f);
-    a.processor.pluginState->inputGain = -6.0f;
+    EXPECT_FLOAT_EQ (a.processor.getInputLevel().load(), 0.5f);
+    a.processor.getCurrentState().inputGain = -6.0f;
     block = dc;
     a.player.process (block);
-    EXPECT_FLOAT_EQ (a.processor.inputLevel.load(), 0.5f);
+    EXPECT_FLOAT_EQ (a.processor.getInputLevel().load(), 0.5f);
     block = dc;
     a.player.process (block);
-    EXPECT_FLOAT_EQ (a.processor.inputLevel.load(), 0.5f * target);
+    EXPECT_FLOAT_EQ (a.processor.getInputLevel().load(), 0.5f * target);
 
-    a.processor.pluginState->inputGain = -100.0f;
+    a.processor.getCurrentState().inputGain = -100.0f;
     for (int k = 0; k < 2; ++k)
     {
         block = dc;
         a.player.process (block);
     }
-    EXPECT_EQ (a.processor.inputLevel.load(), 0.0f);
+    EXPECT_EQ (a.processor.getInputLevel().load(), 0.0f);
     EXPECT_TRUE (allFiniteNormal (block.getReadPointer (0), BLOCK));
 
-    a.processor.pluginState->outputGain = -120.0f;
+    a.processor.getCurrentState().outputGain = -120.0f;
     for (int k = 0; k < 2; ++k)
     {
         block = dc;
         a.player.process (block);
     }
-    EXPECT_EQ (a.processor.outputLevel.load(), 0.0f);
+    EXPECT_EQ (a.processor.getOutputLevel().load(), 0.0f);
     EXPECT_EQ (block.getMagnitude (0, BLOCK), 0.0f);
 }
 
@@ -318,15 +316,15 @@ TEST (ProcessorBlock, NoInputChannelGivesSilence)
             juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, BLOCK);
         run.player.process (buffer);
         EXPECT_EQ (buffer.getMagnitude (0, BLOCK), 0.0f);
-        EXPECT_EQ (run.processor.inputLevel.load(), 0.0f);
-        EXPECT_EQ (run.processor.outputLevel.load(), 0.0f);
+        EXPECT_EQ (run.processor.getInputLevel().load(), 0.0f);
+        EXPECT_EQ (run.processor.getOutputLevel().load(), 0.0f);
     }
 }
 
 TEST (ProcessorBlock, BypassedBlockLeavesTheAudioAndReportsItsPeak)
 {
     PreparedProcessor run;
-    run.processor.pluginState->inputGain = 12.0f;
+    run.processor.getCurrentState().inputGain = 12.0f;
     juce::MidiBuffer midi;
 
     juce::AudioBuffer<float> single (2, BLOCK);
@@ -337,20 +335,31 @@ TEST (ProcessorBlock, BypassedBlockLeavesTheAudioAndReportsItsPeak)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < BLOCK; ++i)
             ASSERT_EQ (single.getSample (c, i), before.getSample (c, i));
-    EXPECT_EQ (run.processor.inputLevel.load(), 0.625f);
-    EXPECT_EQ (run.processor.outputLevel.load(), 0.625f);
-    EXPECT_EQ (run.processor.lastInputGain, 0.0f);
+    EXPECT_EQ (run.processor.getInputLevel().load(), 0.625f);
+    EXPECT_EQ (run.processor.getOutputLevel().load(), 0.625f);
 
     juce::AudioBuffer<double> dbl (2, BLOCK);
     dbl.clear();
     dbl.setSample (0, 3, 0.25);
     run.processor.processBlockBypassed (dbl, midi);
-    EXPECT_EQ (run.processor.outputLevel.load(), 0.25f);
+    EXPECT_EQ (run.processor.getOutputLevel().load(), 0.25f);
     EXPECT_EQ (dbl.getSample (0, 3), 0.25);
 
     dbl.clear();
     run.processor.processBlockBypassed (dbl, midi);
-    EXPECT_EQ (run.processor.inputLevel.load(), 0.0f);
+    EXPECT_EQ (run.processor.getInputLevel().load(), 0.0f);
+
+    // The bypassed blocks applied no gain, so the next processed block ramps from 0 dB to +12 dB (a factor of
+    // 3.9810717): its peak is on its last sample, 127/128 of the way.
+    juce::AudioBuffer<float> dc (2, BLOCK);
+    dc.clear();
+    juce::FloatVectorOperations::fill (dc.getWritePointer (0), 0.5f, BLOCK);
+    auto block = dc;
+    run.player.process (block);
+    EXPECT_NEAR (run.processor.getInputLevel().load(), 0.5f * (1.0f + 2.9810717f * 127.0f / 128.0f), 1e-4f);
+    block = dc;
+    run.player.process (block);
+    EXPECT_NEAR (run.processor.getInputLevel().load(), 0.5f * 3.9810717f, 1e-4f);
 }
 
 TEST (ProcessorBlock, NoiseGateRunsOnlyWhileSwitchedOn)
@@ -358,8 +367,8 @@ TEST (ProcessorBlock, NoiseGateRunsOnlyWhileSwitchedOn)
     // Two processors whose gates differ only in their threshold sound alike while the gates are off, and apart
     // once they are on.
     PreparedProcessor open, shut;
-    open.processor.noiseGate->setParameter (0, 0.0f);
-    shut.processor.noiseGate->setParameter (0, 1.0f);
+    open.processor.getNoiseGate().setParameter (0, 0.0f);
+    shut.processor.getNoiseGate().setParameter (0, 1.0f);
     auto signal = makePluck (48000.0, BLOCK * 400, 5);
     for (auto& x : signal)
         x *= 0.01f;
@@ -367,7 +376,7 @@ TEST (ProcessorBlock, NoiseGateRunsOnlyWhileSwitchedOn)
     for (int k = 0; k < 400; ++k)
     {
         const bool on = k >= 20;
-        open.processor.pluginState->noiseGateOn = shut.processor.pluginState->noiseGateOn = on;
+        open.processor.getCurrentState().noiseGateOn = shut.processor.getCurrentState().noiseGateOn = on;
         auto x = blockOf (signal, k * BLOCK, 2);
         auto y = blockOf (signal, k * BLOCK, 2);
         open.player.process (x);
@@ -388,9 +397,9 @@ TEST (ProcessorBlock, CabinetFiltersGlideAndPauseWhileBypassed)
 {
     PreparedProcessor run;
     auto& p = run.processor;
-    auto& cab = *p.cabProcessor;
-    p.pluginState->cabEffectID = 810;
-    p.pluginState->cabBypass = false;
+    auto& cab = p.getCabinet();
+    p.getCurrentState().cabEffectID = 810;
+    p.getCurrentState().cabBypass = false;
     runSilence (run, BLOCK * 4);
 
     // Presence 0 dB to +6 dB at 0.0032 dB per sample: 1875 samples.
@@ -414,7 +423,7 @@ TEST (ProcessorBlock, CabinetFiltersGlideAndPauseWhileBypassed)
     const float highCut = cab.currentHighCut;
     runSilence (run, BLOCK * 4);
     EXPECT_EQ (cab.currentHighCut, highCut);
-    EXPECT_FALSE (p.irLoader.enabled);
+    EXPECT_FALSE (p.getIRLoader().enabled);
     p.setCabOn (true);
     runSilence (run, BLOCK);
     EXPECT_LT (cab.currentHighCut, highCut);
@@ -436,13 +445,13 @@ TEST (ProcessorBlock, HighCutAboveHalfTheRateStaysStable)
     // 20000 Hz is above half of 32000 Hz: the design keeps below 0.45 times the rate.
     PreparedProcessor run (32000.0, BLOCK, 1, 2);
     auto& p = run.processor;
-    p.pluginState->cabEffectID = 810;
-    p.cabProcessor->setParameter (1, 20000.0f);
-    p.irLoader.hiCutTarget = 20000.0f;
+    p.getCurrentState().cabEffectID = 810;
+    p.getCabinet().setParameter (1, 20000.0f);
+    p.getIRLoader().hiCutTarget = 20000.0f;
     const auto noise = makePluck (32000.0, 32000, 11);
     for (const int cab : { 810, -1 })
     {
-        p.pluginState->cabEffectID = cab;
+        p.getCurrentState().cabEffectID = cab;
         for (int k = 0; k + BLOCK <= 32000; k += BLOCK)
         {
             auto x = blockOf (noise, k, 2);
@@ -458,10 +467,10 @@ TEST (ProcessorBlock, ImpulseResponsePathFiltersAndLevelsEvenWithoutConvolution)
     PreparedProcessor run;
     auto& p = run.processor;
     makeNeutral (p);
-    p.pluginState->cabEffectID = -1;
-    p.pluginState->cabBypass = false;
-    p.irLoader.enabled = false;
-    p.irLoader.levelGain.setGainLinear (0.31622776f);
+    p.getCurrentState().cabEffectID = -1;
+    p.getCurrentState().cabBypass = false;
+    p.getIRLoader().enabled = false;
+    p.getIRLoader().levelGain.setGainLinear (0.31622776f);
     runSilence (run, 48000);
 
     const auto sine = makeSine (1000.0, 48000.0, BLOCK * 40, 0.5f);
@@ -510,8 +519,8 @@ TEST (ProcessorBlock, StateWithUserResponsePlaysItWithZeroLatency)
         PlayerStandIn player (p);
         player.prepare (48000.0, BLOCK, 1, outputs);
         // Let the amplifier's switch-off fade end, then look at the convolution alone.
-        p.pluginState->cabBypass = true;
-        p.irLoader.enabled = true;
+        p.getCurrentState().cabBypass = true;
+        p.getIRLoader().enabled = true;
         for (int k = 0; k < 40; ++k)
         {
             juce::AudioBuffer<float> silence (outputs, BLOCK);
@@ -526,7 +535,7 @@ TEST (ProcessorBlock, StateWithUserResponsePlaysItWithZeroLatency)
 
         // The response normalised to an absolute sum of 20 over its louder channel (the left one here); a mono
         // output hears only the left convolver.
-        const auto& response = *p.irLoader.convertedBuffer;
+        const auto& response = *p.getIRLoader().convertedBuffer;
         EXPECT_NEAR (absoluteSum (response, 0), 20.0f, 1e-3f);
         for (int c = 0; c < outputs; ++c)
             for (int i = 0; i < 400; ++i)
@@ -541,13 +550,13 @@ TEST (ProcessorBlock, UserResponseAtAnotherRateIsConvertedForTheDevice)
     p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     PlayerStandIn player (p);
     player.prepare (48000.0, BLOCK, 1, 2);
-    EXPECT_EQ (p.irLoader.sampleRate, 44100);
-    EXPECT_EQ (p.irLoader.convertedBuffer->getNumSamples(), 435); // 400 x 48000 / 44100
-    EXPECT_NEAR (absoluteSum (*p.irLoader.convertedBuffer, 0), 20.0f, 1e-3f);
+    EXPECT_EQ (p.getIRLoader().sampleRate, 44100);
+    EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 435); // 400 x 48000 / 44100
+    EXPECT_NEAR (absoluteSum (*p.getIRLoader().convertedBuffer, 0), 20.0f, 1e-3f);
 
     // A new device rate converts again.
     player.prepare (96000.0, 256, 1, 2);
-    EXPECT_EQ (p.irLoader.convertedBuffer->getNumSamples(), 870);
+    EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 870);
 }
 
 TEST (ProcessorBlock, EveryBuiltInCabinetLoadsAndSoundsItsOwn)
@@ -561,8 +570,8 @@ TEST (ProcessorBlock, EveryBuiltInCabinetLoadsAndSoundsItsOwn)
     for (int id = 801; id <= 821; ++id)
     {
         p.setCurrentCab (id);
-        p.pluginState->cabBypass = false;
-        EXPECT_EQ (p.cabProcessor->loadedCabinet, id);
+        p.getCurrentState().cabBypass = false;
+        EXPECT_EQ (p.getCabinet().loadedCabinet, id);
         runSilence (run, BLOCK * 40);
         juce::AudioBuffer<float> click (2, 2048);
         click.clear();
@@ -591,7 +600,7 @@ TEST (ProcessorState, HostStateRoundTripsExactly)
     juce::MemoryBlock saved;
     {
         PreparedProcessor run;
-        auto& state = *run.processor.pluginState;
+        auto& state = run.processor.getCurrentState();
         state.inputGain = 3.5f;
         state.outputGain = -4.25f;
         state.noiseGateOn = true;
@@ -606,11 +615,11 @@ TEST (ProcessorState, HostStateRoundTripsExactly)
     BrivonAmpPluginAudioProcessor p;
     p.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
     EXPECT_FALSE (p.isSuspended());
-    ASSERT_NE (p.ampProcessor.get(), nullptr);
-    ASSERT_NE (p.delayProcessor.get(), nullptr);
+    ASSERT_NE (p.getAmplifier(), nullptr);
+    ASSERT_NE (p.getDelay(), nullptr);
     PlayerStandIn player (p);
     player.prepare (48000.0, BLOCK, 1, 2);
-    const auto& state = *p.pluginState;
+    const auto& state = p.getCurrentState();
     EXPECT_EQ (state.inputGain, 3.5f);
     EXPECT_EQ (state.outputGain, -4.25f);
     EXPECT_TRUE (state.noiseGateOn);
@@ -618,8 +627,8 @@ TEST (ProcessorState, HostStateRoundTripsExactly)
     EXPECT_EQ (state.currentPresetIndex, 5);
     EXPECT_TRUE (state.presetEdited);
     EXPECT_EQ (state.ampKnobValues[1], 0.8f);
-    EXPECT_EQ (p.ampProcessor->getParameter (1), 0.8f);
-    EXPECT_EQ (p.noiseGate->getParameter (0), 0.3f);
+    EXPECT_EQ (p.getAmplifier()->getParameter (1), 0.8f);
+    EXPECT_EQ (p.getNoiseGate().getParameter (0), 0.3f);
 
     // A state restored before the first preparation: the preparation re-initialises, it does not start over.
     juce::AudioBuffer<float> buffer (2, BLOCK);
@@ -630,7 +639,7 @@ TEST (ProcessorState, HostStateRoundTripsExactly)
         player.process (buffer);
         ASSERT_TRUE (allFiniteNormal (buffer.getReadPointer (0), BLOCK));
     }
-    EXPECT_EQ (p.pluginState->currentPresetIndex, 5);
+    EXPECT_EQ (p.getCurrentState().currentPresetIndex, 5);
 }
 
 TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
@@ -643,7 +652,7 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     deliverMessages();
     recorder.commands.clear();
 
-    auto& before = *p.pluginState;
+    auto& before = p.getCurrentState();
     before.inputGain = -3.0f;
     before.outputGain = 2.0f;
     before.noiseGateOn = true;
@@ -659,13 +668,13 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     preset.delayKnobValues.set (0, 0.25f);
     const auto block = stateBlockOf (*preset.createXML (true));
 
-    const auto* oldAmp = p.ampProcessor.get();
-    const auto* oldDelay = p.delayProcessor.get();
-    const auto* oldReverb = p.reverbProcessor.get();
-    const auto* oldPedal = p.pedalProcessor.get();
+    const auto* oldAmp = p.getAmplifier();
+    const auto* oldDelay = p.getDelay();
+    const auto* oldReverb = p.getReverb();
+    const auto* oldPedal = p.getPedal();
     p.setPreset (block.getData(), static_cast<int> (block.getSize()), 12);
 
-    const auto& after = *p.pluginState;
+    const auto& after = p.getCurrentState();
     EXPECT_NE (&after, &before);
     EXPECT_EQ (after.inputGain, -3.0f);
     EXPECT_EQ (after.outputGain, 2.0f);
@@ -674,19 +683,19 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     EXPECT_EQ (after.currentPresetIndex, 12);
     EXPECT_FALSE (after.presetEdited);
     EXPECT_EQ (after.midiReceivingChannel, 7);
-    EXPECT_NE (p.ampProcessor.get(), oldAmp);
-    EXPECT_NE (p.delayProcessor.get(), oldDelay);
-    EXPECT_NE (p.reverbProcessor.get(), oldReverb);
-    EXPECT_NE (p.pedalProcessor.get(), oldPedal);
-    EXPECT_NE (dynamic_cast<Green9*> (p.pedalProcessor->getProcessor (0)), nullptr);
-    EXPECT_EQ (p.delayProcessor->getParameter (0), 0.25f);
-    EXPECT_EQ (p.noiseGate->getParameter (0), 0.45f);
+    EXPECT_NE (p.getAmplifier(), oldAmp);
+    EXPECT_NE (p.getDelay(), oldDelay);
+    EXPECT_NE (p.getReverb(), oldReverb);
+    EXPECT_NE (p.getPedal(), oldPedal);
+    EXPECT_NE (dynamic_cast<Green9*> (p.getPedal()->getProcessor (0)), nullptr);
+    EXPECT_EQ (p.getDelay()->getParameter (0), 0.25f);
+    EXPECT_EQ (p.getNoiseGate().getParameter (0), 0.45f);
     EXPECT_FALSE (p.isSuspended());
 
     // Pedal keys are taken as indices 0 to n - 1: key 2 of a two-entry map is not applied.
-    EXPECT_EQ (p.pedalProcessor->getParameter (0), 0.9f);
-    EXPECT_EQ (p.pedalProcessor->getParameter (1), 0.0f);
-    EXPECT_NE (p.pedalProcessor->getParameter (2), 0.8f);
+    EXPECT_EQ (p.getPedal()->getParameter (0), 0.9f);
+    EXPECT_EQ (p.getPedal()->getParameter (1), 0.0f);
+    EXPECT_NE (p.getPedal()->getParameter (2), 0.8f);
 
     deliverMessages();
     EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_STATE_REPLACED });
@@ -694,10 +703,10 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     // A block that is no state changes nothing and posts nothing.
     recorder.commands.clear();
     const char junk[] = "not a state block";
-    const auto* state = p.pluginState.get();
+    const auto* state = &p.getCurrentState();
     p.setPreset (junk, sizeof (junk), 3);
     p.setStateInformation (junk, sizeof (junk));
-    EXPECT_EQ (p.pluginState.get(), state);
+    EXPECT_EQ (&p.getCurrentState(), state);
     EXPECT_FALSE (p.isSuspended());
     deliverMessages();
     EXPECT_TRUE (recorder.commands.empty());
@@ -714,8 +723,8 @@ TEST (ProcessorState, UnknownIdsGiveTheDefaultAmplifierAndPedal)
         preset.pedalEffectID = 77;
         const auto block = stateBlockOf (*preset.createXML (true));
         run.processor.setPreset (block.getData(), static_cast<int> (block.getSize()), 2);
-        EXPECT_NE (dynamic_cast<Marshell800*> (run.processor.ampProcessor->getProcessor (0)), nullptr) << ampId;
-        EXPECT_NE (dynamic_cast<Enhancer*> (run.processor.pedalProcessor->getProcessor (0)), nullptr);
+        EXPECT_NE (dynamic_cast<Marshell800*> (run.processor.getAmplifier()->getProcessor (0)), nullptr) << ampId;
+        EXPECT_NE (dynamic_cast<Enhancer*> (run.processor.getPedal()->getProcessor (0)), nullptr);
         runSilence (run, BLOCK * 2);
     }
 }
@@ -736,28 +745,28 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
         std::function<void()> act;
         std::function<bool()> holds;
     };
-    auto& state = *p.pluginState;
+    auto& state = p.getCurrentState();
     const Case cases[] = {
         { "setAmpParam", [&] { p.setAmpParam (2, 0.125f); },
-          [&] { return state.ampKnobValues[2] == 0.125f && p.ampProcessor->getParameter (2) == 0.125f; } },
+          [&] { return state.ampKnobValues[2] == 0.125f && p.getAmplifier()->getParameter (2) == 0.125f; } },
         { "setPedalParam", [&] { p.setPedalParam (0, 0.75f); },
-          [&] { return state.pedalKnobValues[0] == 0.75f && p.pedalProcessor->getParameter (0) == 0.75f; } },
+          [&] { return state.pedalKnobValues[0] == 0.75f && p.getPedal()->getParameter (0) == 0.75f; } },
         { "setAmpOn", [&] { p.setAmpOn (false); },
-          [&] { return state.ampBypass && p.ampProcessor->getSwitchFootState() == 0x10000000; } },
+          [&] { return state.ampBypass && p.getAmplifier()->getSwitchFootState() == 0x10000000; } },
         { "setCabOn", [&] { p.setCabOn (false); },
           [&] {
-              return state.cabBypass && ! p.irLoader.enabled && p.cabProcessor->getSwitchFootState() == 0x10000000;
+              return state.cabBypass && ! p.getIRLoader().enabled && p.getCabinet().getSwitchFootState() == 0x10000000;
           } },
         { "setAmpChannel", [&] { p.setAmpChannel (1); }, [&] { return state.ampChannel == 1; } },
         { "setCurrentCab(801)", [&] { p.setCurrentCab (801); },
-          [&] { return state.cabEffectID == 801 && p.cabProcessor->loadedCabinet == 801; } },
+          [&] { return state.cabEffectID == 801 && p.getCabinet().loadedCabinet == 801; } },
         { "setCurrentCab(-1)", [&] { p.setCurrentCab (-1); },
-          [&] { return state.cabEffectID == -1 && p.cabProcessor->loadedCabinet == 801; } },
+          [&] { return state.cabEffectID == -1 && p.getCabinet().loadedCabinet == 801; } },
         { "setCurrentPedal", [&] { p.setCurrentPedal (29); },
           [&] {
-              return state.pedalEffectID == 29 && state.pedalKnobValues.size() == p.pedalProcessor->getParamNum()
-                     && state.pedalKnobValues[0] == p.pedalProcessor->getDefaultParameter (0)
-                     && p.pedalProcessor->getSwitchFootState() == (state.pedalBypass ? 0x10000000 : 0);
+              return state.pedalEffectID == 29 && state.pedalKnobValues.size() == p.getPedal()->getParamNum()
+                     && state.pedalKnobValues[0] == p.getPedal()->getDefaultParameter (0)
+                     && p.getPedal()->getSwitchFootState() == (state.pedalBypass ? 0x10000000 : 0);
           } },
     };
     for (const auto& c : cases)
@@ -779,13 +788,13 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
     recorder.panelOpen = true;
     p.irDataLoaded (nullptr, "Open.wav", 48000.0f, 24);
     deliverMessages();
-    EXPECT_EQ (p.irName, "Open.wav");
+    EXPECT_EQ (p.getIRName(), "Open.wav");
     EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_IR_LOADED });
 
     // Without an editor of this program's kind, nothing is posted and everything still applies.
     editor.reset();
     p.setAmpParam (0, 0.3f);
-    EXPECT_EQ (p.pluginState->ampKnobValues[0], 0.3f);
+    EXPECT_EQ (p.getCurrentState().ampKnobValues[0], 0.3f);
 }
 
 // ---- real-time behaviour -------------------------------------------------------------------------------------
@@ -797,11 +806,11 @@ TEST (ProcessorRealTime, ChainDoesNotAllocateWhileKnobsMove)
 
     PreparedProcessor run;
     auto& p = run.processor;
-    auto& state = *p.pluginState;
+    auto& state = p.getCurrentState();
     state.noiseGateOn = true;
-    p.pedalProcessor->setSwitchFootState (0);
-    p.delayProcessor->setSwitchFootState (0);
-    p.reverbProcessor->setSwitchFootState (0);
+    p.getPedal()->setSwitchFootState (0);
+    p.getDelay()->setSwitchFootState (0);
+    p.getReverb()->setSwitchFootState (0);
     const auto pluck = makePluck (48000.0, 48000, 4);
 
     long allocations = 0;
@@ -812,15 +821,15 @@ TEST (ProcessorRealTime, ChainDoesNotAllocateWhileKnobsMove)
         for (int k = 0; k < 300; ++k, ++block)
         {
             const float t = static_cast<float> (k % 50) / 50.0f;
-            p.ampProcessor->setParameter (k % p.ampProcessor->getParamNum(), t);
-            p.cabProcessor->setParameter (0, 12.0f * t - 6.0f);
-            p.cabProcessor->setParameter (1, 20000.0f - 15000.0f * t);
-            p.cabProcessor->setParameter (2, 20.0f + 200.0f * t);
-            p.irLoader.hiCutTarget = 20000.0f - 15000.0f * t;
-            p.irLoader.lowCutTarget = 200.0f * t;
-            p.irLoader.levelGain.setGainLinear (t);
-            p.delayProcessor->setParameter (0, t);
-            p.reverbProcessor->setParameter (0, t);
+            p.getAmplifier()->setParameter (k % p.getAmplifier()->getParamNum(), t);
+            p.getCabinet().setParameter (0, 12.0f * t - 6.0f);
+            p.getCabinet().setParameter (1, 20000.0f - 15000.0f * t);
+            p.getCabinet().setParameter (2, 20.0f + 200.0f * t);
+            p.getIRLoader().hiCutTarget = 20000.0f - 15000.0f * t;
+            p.getIRLoader().lowCutTarget = 200.0f * t;
+            p.getIRLoader().levelGain.setGainLinear (t);
+            p.getDelay()->setParameter (0, t);
+            p.getReverb()->setParameter (0, t);
             state.inputGain = (k % 3) - 1.0f;
             state.outputGain = -(k % 4) * 1.0f;
             auto x = blockOf (pluck, (block * BLOCK) % (48000 - BLOCK), 2);
@@ -842,7 +851,7 @@ TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
     juce::MemoryBlock one, two;
     p.getStateInformation (one);
     p.setCurrentCab (-1);
-    p.pluginState->ampEffectID = 905;
+    p.getCurrentState().ampEffectID = 905;
     p.getStateInformation (two);
 
     std::atomic<bool> stop { false };
@@ -855,7 +864,7 @@ TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
         {
             buffer = blockOf (pluck, (k++ % 64) * BLOCK, 2);
             run.player.process (buffer);
-            (void) p.inputLevel.load();
+            (void) p.getInputLevel().load();
             blocks.fetch_add (1);
         }
     });
@@ -866,7 +875,7 @@ TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
         p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         p.setAmpParam (0, 0.1f * static_cast<float> (i % 10));
         p.setCurrentPedal (i % 2 == 0 ? 3 : 1002);
-        (void) p.outputLevel.load();
+        (void) p.getOutputLevel().load();
         deliverMessages();
     }
     while (blocks.load() < 20)

@@ -109,7 +109,7 @@ int countStartingWith (const std::vector<std::string>& events, const std::string
 juce::String savedState (float outputGain)
 {
     BrivonAmpPluginAudioProcessor source;
-    source.pluginState->outputGain = outputGain;
+    source.getCurrentState().outputGain = outputGain;
     juce::MemoryBlock block;
     source.getStateInformation (block);
     return block.toBase64Encoding();
@@ -168,7 +168,7 @@ TEST_F (HostTest, TheSavedStateIsRestoredBeforePlayingAndTheDevicesRateAndBlockR
     auto& processor = start (*holder, 5);
 
     expectRestoredThenPrepared (processor, "prepare 96000/128 detached");
-    EXPECT_FLOAT_EQ (processor.pluginState->outputGain, -6.5f);
+    EXPECT_FLOAT_EQ (processor.getCurrentState().outputGain, -6.5f);
     EXPECT_EQ (holder->player.getCurrentProcessor(), &processor);
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
@@ -196,7 +196,7 @@ TEST_F (HostTest, QuittingDetachesTheProcessorBeforeItsStateIsSaved)
     juce::PropertySet settings;
     auto holder = makeHolder (&settings);
     auto& processor = start (*holder, 3);
-    processor.pluginState->inputGain = 4.25f;
+    processor.getCurrentState().inputGain = 4.25f;
 
     holder->stopAndSaveState();
 
@@ -245,7 +245,7 @@ TEST_F (HostTest, TheStandaloneSettingsFileKeepsTheChosenDeviceSetupAndTheStateB
         setup.sampleRate = 96000.0;
         setup.bufferSize = 128;
         ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
-        holder->processor->pluginState->outputGain = -3.0f;
+        holder->processor->getCurrentState().outputGain = -3.0f;
 
         holder->stopAndSaveState();
         holder->processor->getStateInformation (firstState);
@@ -273,7 +273,7 @@ TEST_F (HostTest, TheStandaloneSettingsFileKeepsTheChosenDeviceSetupAndTheStateB
     auto holder = makeHolder (settings);
     auto& processor = start (*holder, 1);
     expectRestoredThenPrepared (processor, "prepare 96000/128 detached");
-    EXPECT_FLOAT_EQ (processor.pluginState->outputGain, -3.0f);
+    EXPECT_FLOAT_EQ (processor.getCurrentState().outputGain, -3.0f);
 }
 
 TEST_F (HostTest, WithoutAUsableDeviceTheHostRunsSilentTellsWhyOnceAndPlaysOnceADeviceIsChosen)
