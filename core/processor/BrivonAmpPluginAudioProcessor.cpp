@@ -23,13 +23,16 @@ constexpr int DEFAULT_PEDAL_ID = 1002;
 constexpr int DEFAULT_CABINET_ID = 810;
 constexpr int BYPASS_SHIFT = 28;
 
-float decibelsToGain (float decibels) { return decibels > -100.0f ? std::pow (10.0f, 0.05f * decibels) : 0.0f; }
+float decibelsToGain (float decibels) noexcept
+{
+    return decibels > -100.0f ? std::pow (10.0f, 0.05f * decibels) : 0.0f;
+}
 
-int footWord (bool bypassed) { return (bypassed ? 1 : 0) << BYPASS_SHIFT; }
+int footWord (bool bypassed) noexcept { return (bypassed ? 1 : 0) << BYPASS_SHIFT; }
 
 // The gain step of the block function: a constant factor when the gain has not moved, else a linear ramp
 // from the last factor to the new one across the block.
-void applyGainStep (juce::AudioBuffer<float>& buffer, int numSamples, float lastDb, float targetDb)
+void applyGainStep (juce::AudioBuffer<float>& buffer, int numSamples, float lastDb, float targetDb) noexcept
 {
     const float from = decibelsToGain (lastDb);
     const float to = targetDb == lastDb ? from : decibelsToGain (targetDb);
@@ -52,7 +55,7 @@ void applyGainStep (juce::AudioBuffer<float>& buffer, int numSamples, float last
 }
 
 template <typename Sample>
-float peakOf (const juce::AudioBuffer<Sample>& buffer)
+float peakOf (const juce::AudioBuffer<Sample>& buffer) noexcept
 {
     if (buffer.hasBeenCleared() || buffer.getNumChannels() == 0)
         return 0.0f;

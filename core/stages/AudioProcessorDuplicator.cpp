@@ -14,7 +14,7 @@ void AudioProcessorDuplicator::addProcessor (std::unique_ptr<IAudioProcessor> pr
     processors.push_back (std::move (processor));
 }
 
-IAudioProcessor* AudioProcessorDuplicator::getProcessor (int index) const
+IAudioProcessor* AudioProcessorDuplicator::getProcessor (int index) const noexcept
 {
     return index >= 0 && index < static_cast<int> (processors.size()) ? processors[static_cast<size_t> (index)].get()
                                                                       : nullptr;
@@ -28,7 +28,8 @@ void AudioProcessorDuplicator::audioInit (float sampleRate, float* initialValues
             p->audioInit (sampleRate, initialValues, instanceChannelState(), footSwitchWord, trailState);
 }
 
-void AudioProcessorDuplicator::audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count)
+void AudioProcessorDuplicator::audioProcess (const float* in1, const float* in2, float* out1, float* out2,
+                                             int count) noexcept
 {
     IAudioProcessor* left = getProcessor (0);
     IAudioProcessor* right = getProcessor (1);
@@ -48,7 +49,7 @@ void AudioProcessorDuplicator::audioProcess (const float* in1, const float* in2,
 }
 
 void MonoAudioProcessorDuplicator::audioProcess (const float* in1, const float* in2, float* out1, float* out2,
-                                                 int count)
+                                                 int count) noexcept
 {
     IAudioProcessor* left = getProcessor (0);
     IAudioProcessor* right = getProcessor (1);

@@ -14,11 +14,11 @@ public:
     AudioProcessorDuplicator (std::unique_ptr<IAudioProcessor> left, std::unique_ptr<IAudioProcessor> right);
 
     void addProcessor (std::unique_ptr<IAudioProcessor> processor);
-    IAudioProcessor* getProcessor (int index) const;
+    IAudioProcessor* getProcessor (int index) const noexcept;
 
     void audioInit (float sampleRate, float* initialValues, char channelState, int footSwitchWord,
                     char trailState) override;
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override;
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept override;
     void setSamplerate (float sampleRate) override;
     float getSamplerate() override;
     void setChannelState (char) override {}
@@ -51,7 +51,7 @@ class MonoAudioProcessorDuplicator : public AudioProcessorDuplicator
 public:
     using AudioProcessorDuplicator::AudioProcessorDuplicator;
 
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override;
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept override;
 
 protected:
     char instanceChannelState() const override { return 2; }

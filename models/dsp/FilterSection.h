@@ -17,7 +17,7 @@ struct FilterSection
     T x[N] {};
     T y[N] {};
 
-    inline T process (T in)
+    inline T process (T in) noexcept
     {
         T acc = b[0] * in;
         for (int k = 1; k <= N; ++k)
@@ -31,7 +31,7 @@ struct FilterSection
     }
 
     // Digital coefficients computed elsewhere in double precision, rounded to the section's precision.
-    void setCoefficients (const double* bd, const double* ad)
+    void setCoefficients (const double* bd, const double* ad) noexcept
     {
         for (int k = 0; k <= N; ++k)
         {
@@ -42,14 +42,14 @@ struct FilterSection
 
     // Analog prototype num(s) / den(s), coefficients from s^0 upward, mapped by s = K (1 - 1/z) / (1 + 1/z).
     // powers[k] is K^k; a prototype of lower degree than the section has zero leading coefficients.
-    void setFromPrototype (const double* num, const double* den, const double* powers);
-    void setFromPrototype (const double* num, const double* den, double k);
+    void setFromPrototype (const double* num, const double* den, const double* powers) noexcept;
+    void setFromPrototype (const double* num, const double* den, double k) noexcept;
 
 private:
     // Written out element by element: a loop here is turned into a memmove call, which costs more than the
     // filter itself.
     template <std::size_t... I>
-    static inline void push (T* h, T v, std::index_sequence<I...>)
+    static inline void push (T* h, T v, std::index_sequence<I...>) noexcept
     {
         ((h[N - 1 - I] = h[N - 2 - I]), ...);
         h[0] = v;
@@ -82,7 +82,7 @@ constexpr std::array<std::array<double, N + 1>, N + 1> expansion()
 }
 
 template <int N>
-inline void map (const double* proto, const double* powers, double* out)
+inline void map (const double* proto, const double* powers, double* out) noexcept
 {
     static constexpr auto c = expansion<N>();
     for (int j = 0; j <= N; ++j)
@@ -95,7 +95,7 @@ inline void map (const double* proto, const double* powers, double* out)
 }
 
 template <int N>
-inline std::array<double, N + 1> powersOf (double k)
+inline std::array<double, N + 1> powersOf (double k) noexcept
 {
     std::array<double, N + 1> p {};
     p[0] = 1.0;
@@ -106,7 +106,7 @@ inline std::array<double, N + 1> powersOf (double k)
 } // namespace Bilinear
 
 template <typename T, int N>
-void FilterSection<T, N>::setFromPrototype (const double* num, const double* den, const double* powers)
+void FilterSection<T, N>::setFromPrototype (const double* num, const double* den, const double* powers) noexcept
 {
     double bd[N + 1], ad[N + 1];
     Bilinear::map<N> (num, powers, bd);
@@ -115,7 +115,7 @@ void FilterSection<T, N>::setFromPrototype (const double* num, const double* den
 }
 
 template <typename T, int N>
-void FilterSection<T, N>::setFromPrototype (const double* num, const double* den, double k)
+void FilterSection<T, N>::setFromPrototype (const double* num, const double* den, double k) noexcept
 {
     const auto powers = Bilinear::powersOf<N> (k);
     setFromPrototype (num, den, powers.data());

@@ -7,14 +7,14 @@
 namespace Taper
 {
 // 1 - (a x + b x^7)
-inline float invertedTaper7 (float x, double a, double b)
+inline float invertedTaper7 (float x, double a, double b) noexcept
 {
     const float x7 = std::pow (x, 7.0f);
     return static_cast<float> (1.0 - (a * x + b * x7));
 }
 
 // -a (x - 1) - b (x - 1)^7: 1 at x = 0 and 0 at x = 1 when a + b = 1.
-inline float invertedRtaper7 (float x, double a, double b)
+inline float invertedRtaper7 (float x, double a, double b) noexcept
 {
     const float d = x - 1.0f;
     const float d7 = std::pow (d, 7.0f);

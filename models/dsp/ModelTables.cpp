@@ -83,7 +83,7 @@ const float* volumelineAB() { return tables().volume; }
 const float* gainTab() { return tables().gain; }
 const float* toneTab() { return tables().tone; }
 
-int tableIndex (float v)
+int tableIndex (float v) noexcept
 {
     const float scaled = v * 255.0f;
     if (! (scaled > 0.0f))

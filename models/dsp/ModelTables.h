@@ -19,7 +19,7 @@ const float* gainTab();      // 0.5 x + 0.5 x^7, x = (i - 1) / 253
 const float* toneTab();      // falling half cosine
 
 // trunc(v * 255) in single precision, limited to 0..255 (NaN reads entry 0).
-int tableIndex (float v);
+int tableIndex (float v) noexcept;
 
-inline float lookup (const float* table, float v) { return table[tableIndex (v)]; }
+inline float lookup (const float* table, float v) noexcept { return table[tableIndex (v)]; }
 } // namespace ModelTables

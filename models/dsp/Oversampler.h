@@ -15,7 +15,7 @@ constexpr int SUB_SAMPLES = 8;
 constexpr double PI = 3.14159265358979323846;
 
 // The kernel is not normalised; it is centred between taps 19 and 20, so no tap divides by zero.
-inline void computeTaps (float* taps, float sampleRate, double pi = PI)
+inline void computeTaps (float* taps, float sampleRate, double pi = PI) noexcept
 {
     const double b = 30000.0 / (8.0 * static_cast<double> (sampleRate));
     for (int n = 0; n < TAPS; ++n)
@@ -27,7 +27,7 @@ inline void computeTaps (float* taps, float sampleRate, double pi = PI)
 
 // Shapes the eight sub-samples from last to c and pushes them below head; returns the new head.
 template <typename Shaper>
-inline int push (float* ring, int head, float& last, float c, Shaper& shape)
+inline int push (float* ring, int head, float& last, float c, Shaper& shape) noexcept
 {
     const float d = (c - last) * 0.125f;
     // Shaped into a local array first, so the eight evaluations run side by side.
@@ -42,7 +42,8 @@ inline int push (float* ring, int head, float& last, float c, Shaper& shape)
 
 // The kernel sums over the lines that start at heads[0 .. count - 1], four at a time. Each sum keeps its own
 // order (tap 0 to 39), so interleaving them changes no result.
-inline void sums (const float* ring, const int* heads, int count, const float* taps, const float* window, float* out)
+inline void sums (const float* ring, const int* heads, int count, const float* taps, const float* window,
+                  float* out) noexcept
 {
     int i = 0;
     for (; i + 4 <= count; i += 4)
@@ -76,7 +77,7 @@ inline void sums (const float* ring, const int* heads, int count, const float* t
 
 // The line runs downward through ring; when fewer than needed places are left below head, the live part moves
 // back to the top. Returns the head to push from.
-inline int makeRoom (float* ring, int ringSize, int head, int needed)
+inline int makeRoom (float* ring, int ringSize, int head, int needed) noexcept
 {
     if (head >= needed)
         return head;
@@ -97,11 +98,14 @@ public:
 
     Oversampler() : window (ModelTables::hanmmingWin()) { std::fill (std::begin (ring), std::end (ring), 0.0f); }
 
-    void computeTaps (float sampleRate, double pi = PI) { OversamplerKernel::computeTaps (taps, sampleRate, pi); }
+    void computeTaps (float sampleRate, double pi = PI) noexcept
+    {
+        OversamplerKernel::computeTaps (taps, sampleRate, pi);
+    }
 
     // Up to MAX_RUN samples: all sub-samples are shaped and pushed first, then the kernel sums are taken.
     template <typename Shaper>
-    void process (const float* in, float* out, int n, Shaper&& shape)
+    void process (const float* in, float* out, int n, Shaper&& shape) noexcept
     {
         head = OversamplerKernel::makeRoom (ring, RING_SIZE, head, n * SUB_SAMPLES);
         for (int i = 0; i < n; ++i)
@@ -123,4 +127,4 @@ private:
 };
 
 // sign(v) is -1 below zero and +1 otherwise.
-inline float signOf (float v) { return v < 0.0f ? -1.0f : 1.0f; }
+inline float signOf (float v) noexcept { return v < 0.0f ? -1.0f : 1.0f; }

@@ -13,7 +13,7 @@ struct PresenceConstants
 constexpr PresenceConstants SHARED_PRESENCE { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
 
 inline void computeSharedPresence (FilterSection<float, 2>& section, float presence, float fs,
-                                   const PresenceConstants& c)
+                                   const PresenceConstants& c) noexcept
 {
     const double p = presence;
     const double k = fs;

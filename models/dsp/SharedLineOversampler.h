@@ -20,11 +20,11 @@ public:
     SharedLineOversampler() : window (ModelTables::hanmmingWin()) { std::fill (ring, ring + RING_SIZE, 0.0f); }
 
     // The windowed-sinc low-pass of Oversampler: 15 kHz at the eightfold rate, not normalised.
-    void computeTaps (float sampleRate) { OversamplerKernel::computeTaps (taps, sampleRate); }
+    void computeTaps (float sampleRate) noexcept { OversamplerKernel::computeTaps (taps, sampleRate); }
 
     // Up to MAX_RUN samples of both chains: every push first, in the order the chains make them, then the sums.
     template <typename Shaper>
-    void process (const float* in1, const float* in2, float* out1, float* out2, int n, Shaper&& shape)
+    void process (const float* in1, const float* in2, float* out1, float* out2, int n, Shaper&& shape) noexcept
     {
         head = OversamplerKernel::makeRoom (ring, RING_SIZE, head, n * PUSHES_PER_SAMPLE);
         for (int i = 0; i < n; ++i)

@@ -14,7 +14,8 @@
 namespace Stages
 {
 template <std::size_t K, typename Tuple, std::size_t... S>
-inline void step (int t, int n, const float* in, float* out, double* v, Tuple& stages, std::index_sequence<S...>)
+inline void step (int t, int n, const float* in, float* out, double* v, Tuple& stages,
+                  std::index_sequence<S...>) noexcept
 {
     // Last stage first, so each stage takes its predecessor's value before that is overwritten.
     (
@@ -37,7 +38,7 @@ inline void step (int t, int n, const float* in, float* out, double* v, Tuple& s
 }
 
 template <typename... F>
-inline void run (int n, const float* in, float* out, F&&... f)
+inline void run (int n, const float* in, float* out, F&&... f) noexcept
 {
     constexpr std::size_t K = sizeof...(F);
     auto stages = std::forward_as_tuple (f...);

@@ -15,16 +15,17 @@ public:
 
     // The tone stack's analog prototype for smoothed bass, middle and treble values (coefficients from s^0
     // upward, mapped with K = fs).
-    static void toneStackPrototype (double bass, double middle, double treble, double, double* num, double* den)
+    static void toneStackPrototype (double bass, double middle, double treble, double, double* num,
+                                    double* den) noexcept
     {
         Stack::prototype (bass, middle, treble, num, den);
     }
 
-    void calcEqFilterCoeff() { mapToneStack (toneStack, toneStackPrototype, tone, this->samplerate); }
+    void calcEqFilterCoeff() noexcept { mapToneStack (toneStack, toneStackPrototype, tone, this->samplerate); }
 
 protected:
     // The tone stack as one stage of a run: it steps the values it follows and is rebuilt while they glide.
-    double toneStage (double x)
+    double toneStage (double x) noexcept
     {
         if (tone.step())
             calcEqFilterCoeff();

@@ -12,7 +12,7 @@ struct SoftClip
 {
     float a, b;
 
-    inline float operator() (float v) const
+    inline float operator() (float v) const noexcept
     {
         const float m = v < 0.0f ? -v : v;
         return a * v / (m + b);
@@ -24,7 +24,7 @@ struct Rational
 {
     float n1, n2, d1, d0;
 
-    inline float operator() (float v) const
+    inline float operator() (float v) const noexcept
     {
         const float m = v < 0.0f ? -v : v;
         return signOf (v) * (n1 * m + n2 * v * v) / (v * v + d1 * m + d0);
@@ -36,7 +36,7 @@ struct CubicRational
 {
     float n1, n2, n3, d0, d1, d2;
 
-    inline float operator() (float v) const
+    inline float operator() (float v) const noexcept
     {
         const float m = v < 0.0f ? -v : v;
         const float m2 = m * m;
@@ -50,7 +50,7 @@ struct HardClip
 {
     float low, high;
 
-    inline float operator() (float v) const { return v > high ? high : (v < low ? low : v); }
+    inline float operator() (float v) const noexcept { return v > high ? high : (v < low ? low : v); }
 };
 
 // One rational curve for each sign of the input, the positive one scaled: v >= 0 gives scale * positive(v),
@@ -60,14 +60,14 @@ struct AsymmetricRational
     float scale;
     Rational positive, negative;
 
-    inline float operator() (float v) const { return v >= 0.0f ? scale * positive (v) : negative (v); }
+    inline float operator() (float v) const noexcept { return v >= 0.0f ? scale * positive (v) : negative (v); }
 };
 
 // x^3 exactly as std::pow (x, 3.0f) gives it, at a fraction of the cost. The cube formed in double is within one
 // rounding of the exact value and the library's power function within about 1.3 * 2^-30 of it, so both round to
 // the same float unless the value lies that close to the midpoint between two floats; only then is the power
 // function asked. Checked against std::pow over every float on this platform.
-inline float powfCube (float x)
+inline float powfCube (float x) noexcept
 {
     const double d = x;
     const double c = d * d * d;
@@ -84,7 +84,7 @@ struct CubicRationalPow
 {
     float n1, n2, n3, d0, d1, d2;
 
-    inline float operator() (float v) const
+    inline float operator() (float v) const noexcept
     {
         const float m = v < 0.0f ? -v : v;
         const float m2 = m * m;

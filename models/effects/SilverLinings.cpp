@@ -508,7 +508,7 @@ void SilverLinings::setSamplerate (float rate)
     reset();
 }
 
-void SilverLinings::audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count)
+void SilverLinings::audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept
 {
     const float mixKnob = EffectCommon::unitRange (mixParam.load (std::memory_order_relaxed));
     predelay.target = 0.2f;
@@ -648,7 +648,7 @@ void SilverLinings::audioProcess (const float* in1, const float* in2, float* out
     }
 }
 
-void SilverLinings::audioProcessMono (const float*, float*, int) {}
+void SilverLinings::audioProcessMono (const float*, float*, int) noexcept {}
 
 void SilverLinings::setParameter (int index, float value)
 {

@@ -50,7 +50,7 @@ void TapeDelay::applyRate (float rate)
     rightLine->setSamplerate (rate);
 }
 
-void TapeDelay::audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count)
+void TapeDelay::audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept
 {
     using EffectCommon::unitRange;
     time.target = unitRange (params[0].load (std::memory_order_relaxed));
@@ -118,7 +118,7 @@ void TapeDelay::audioProcess (const float* in1, const float* in2, float* out1, f
     }
 }
 
-void TapeDelay::audioProcessMono (const float*, float*, int) {}
+void TapeDelay::audioProcessMono (const float*, float*, int) noexcept {}
 
 void TapeDelay::setParameter (int index, float value)
 {

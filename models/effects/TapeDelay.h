@@ -25,8 +25,8 @@ public:
     TapeDelay& operator= (const TapeDelay&) = delete;
 
     void audioInit (float rate, float* values, char channelState, int footWord, char trailState) override;
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override;
-    void audioProcessMono (const float* in, float* out, int count) override;
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept override;
+    void audioProcessMono (const float* in, float* out, int count) noexcept override;
     void setSamplerate (float rate) override;
     float getSamplerate() override { return samplerate; }
     void setChannelState (char state) override { channelState = state; }

@@ -14,7 +14,7 @@ struct SmoothedValue
     float value = 0.0f;
 
     // One step; true while the value has still not arrived, which is when dependent coefficients are rebuilt.
-    inline bool step()
+    inline bool step() noexcept
     {
         if (value < target)
         {
@@ -37,10 +37,10 @@ struct SmoothedValue
 class FootSwitch
 {
 public:
-    int word() const { return storedWord.load (std::memory_order_relaxed); }
+    int word() const noexcept { return storedWord.load (std::memory_order_relaxed); }
 
     // False when bits 28 to 31 are unchanged: such a word is not even stored.
-    bool set (int w)
+    bool set (int w) noexcept
     {
         const auto old = static_cast<unsigned int> (storedWord.load (std::memory_order_relaxed));
         if ((old >> 28) == (static_cast<unsigned int> (w) >> 28))
@@ -51,14 +51,14 @@ public:
     }
 
     // Stores a word without starting a fade and drops any switch still waiting.
-    void reset (int w)
+    void reset (int w) noexcept
     {
         storedWord.store (w, std::memory_order_relaxed);
         handled = requests.load (std::memory_order_acquire);
     }
 
     // True once per batch of switches made since the last call.
-    bool takeRequest()
+    bool takeRequest() noexcept
     {
         const unsigned int r = requests.load (std::memory_order_acquire);
         if (r == handled)
@@ -125,7 +125,7 @@ public:
 
     void getParamDisplay (int index, char* text) override { getParamName (index, text); }
 
-    float getFadeGain() const { return fadeGain; }
+    float getFadeGain() const noexcept { return fadeGain; }
 
 protected:
     static constexpr int MAX_RUN = 256;
@@ -140,13 +140,13 @@ protected:
         samplerate = rate;
     }
 
-    void readParams (float* raw) const
+    void readParams (float* raw) const noexcept
     {
         for (int i = 0; i < PARAM_COUNT; ++i)
             raw[i] = params[i].load (std::memory_order_relaxed);
     }
 
-    void applyFootSwitchRequest()
+    void applyFootSwitchRequest() noexcept
     {
         if (! footSwitch.takeRequest())
             return;
@@ -175,9 +175,9 @@ protected:
         bool newRate;
     };
 
-    bool isActive() const { return isActiveWord (footSwitch.word()); }
+    bool isActive() const noexcept { return isActiveWord (footSwitch.word()); }
 
-    Run nextRun (bool active, int first, int count)
+    Run nextRun (bool active, int first, int count) noexcept
     {
         if (! processing (active))
             return { 1, false, false }; // switched off and faded out: the input passes and nothing moves
@@ -204,10 +204,10 @@ protected:
     float runGains[MAX_RUN];
 
 private:
-    bool processing (bool active) const { return active || fadeGain != 0.0f || fadeOut; }
+    bool processing (bool active) const noexcept { return active || fadeGain != 0.0f || fadeOut; }
 
     // One sample's fade step; true when the fade-out just ended with a new rate to apply.
-    inline bool fadeStep (bool active)
+    inline bool fadeStep (bool active) noexcept
     {
         if (fadeOut)
         {
@@ -262,7 +262,7 @@ public:
         self().computeCoefficients();
     }
 
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept override
     {
         float raw[PARAM_COUNT];
         this->readParams (raw);
@@ -307,9 +307,9 @@ protected:
     using Base::samplerate;
 
     // Nothing to do for a model without a presence section.
-    void computePresence() {}
+    void computePresence() noexcept {}
 
-    void updatePresence()
+    void updatePresence() noexcept
     {
         self().computePresence();
         presenceInUse = presenceTarget;

@@ -20,7 +20,7 @@ constexpr float MIN_RATE = 8000.0f;
 constexpr float MAX_RATE = 384000.0f;
 
 // A rate limited to the usable range; one that is not a number keeps the rate in use.
-inline float usableRate (float requested, float current)
+inline float usableRate (float requested, float current) noexcept
 {
     if (std::isnan (requested))
         return current;
@@ -28,12 +28,12 @@ inline float usableRate (float requested, float current)
 }
 
 // A stored knob value limited to 0..1; NaN counts as 0.
-inline float unitRange (float v) { return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0.0f; }
+inline float unitRange (float v) noexcept { return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0.0f; }
 
 // Tails decay geometrically; below -300 dB they are cut to 0 before they become denormals.
 constexpr float TINY = 1.0e-15f;
-inline float flushTiny (float v) { return (v < TINY && v > -TINY) ? 0.0f : v; }
-inline Lanes::Float4 flushTiny (Lanes::Float4 v)
+inline float flushTiny (float v) noexcept { return (v < TINY && v > -TINY) ? 0.0f : v; }
+inline Lanes::Float4 flushTiny (Lanes::Float4 v) noexcept
 {
     const Lanes::Float4 tiny = Lanes::broadcast (TINY);
     return ((v < tiny) & (v > -tiny)) ? Lanes::Float4 {} : v;
@@ -52,7 +52,7 @@ struct GlidingValue
     float value;
     float step = 0.0f;
 
-    void startBlock (float c)
+    void startBlock (float c) noexcept
     {
         const float distance = target - value;
         if (distance < SNAP && distance > -SNAP)
@@ -67,7 +67,7 @@ struct GlidingValue
         }
     }
 
-    inline void advance()
+    inline void advance() noexcept
     {
         if (step == 0.0f)
             return;
@@ -77,7 +77,7 @@ struct GlidingValue
     }
 
     // n samples of advance(), the value after each one written out.
-    void run (float* out, int n)
+    void run (float* out, int n) noexcept
     {
         if (step == 0.0f)
         {
@@ -108,13 +108,13 @@ public:
         silence
     };
 
-    void setWord (int word) { footSwitch.set (word); }
-    void initWord (int word) { footSwitch.reset (word); } // no fade
-    int word() const { return footSwitch.word(); }
-    float gain() const { return state.gain; }
+    void setWord (int word) noexcept { footSwitch.set (word); }
+    void initWord (int word) noexcept { footSwitch.reset (word); } // no fade
+    int word() const noexcept { return footSwitch.word(); }
+    float gain() const noexcept { return state.gain; }
 
     // At a block start, or wherever no block runs.
-    void applyRequest()
+    void applyRequest() noexcept
     {
         if (! footSwitch.takeRequest())
             return;
@@ -128,7 +128,7 @@ public:
             startFadeOut();
     }
 
-    void startFadeOut()
+    void startFadeOut() noexcept
     {
         state.gain = 1.0f;
         state.fadeOut = true;
@@ -137,7 +137,7 @@ public:
 
     // Up to n samples: what each puts out and the gain after its step. Stops after the sample on which a
     // fade-out ends (ended is then set: the caller applies a pending rate there) and returns the count.
-    int run (bool active, int n, Output* outputs, float* gains, bool& ended)
+    int run (bool active, int n, Output* outputs, float* gains, bool& ended) noexcept
     {
         ended = false;
         if (! state.fadeIn && ! state.fadeOut)
@@ -160,7 +160,7 @@ public:
 
     // What n samples put out, in place in the processed pairs, by what run() said for each and its gain.
     static void select (const Output* outputs, const float* gains, float* left, float* right, const float* dryL,
-                        const float* dryR, int n)
+                        const float* dryR, int n) noexcept
     {
         // Usually every sample of a run is processed: then all it takes is the gain.
         if (std::all_of (outputs, outputs + n, [] (Output o) { return o == Output::processed; }))
@@ -199,7 +199,7 @@ private:
         bool fadeIn = false;
         bool fadeOut = false;
 
-        inline Output step (bool active, bool& ended)
+        inline Output step (bool active, bool& ended) noexcept
         {
             if (fadeOut)
             {
@@ -232,7 +232,7 @@ private:
 };
 
 // n samples from one buffer to another (they may overlap); in place there is nothing to do.
-inline void copySamples (const float* from, float* to, int n)
+inline void copySamples (const float* from, float* to, int n) noexcept
 {
     if (from != to && n > 0)
         std::memmove (to, from, sizeof (float) * static_cast<size_t> (n));
@@ -241,7 +241,7 @@ inline void copySamples (const float* from, float* to, int n)
 // Channel state of the delay and the reverb: 3 both channels, 2 the first only (the second passes), 1 the second
 // only (the first passes), anything else silence. left and right are what the stage puts out for n samples.
 inline void routeEffectOutput (char channelState, const float* left, const float* right, const float* in1,
-                               const float* in2, float* out1, float* out2, int n)
+                               const float* in2, float* out1, float* out2, int n) noexcept
 {
     switch (channelState)
     {

@@ -16,8 +16,9 @@ public:
 
     virtual void audioInit (float sampleRate, float* initialValues, char channelState, int footSwitchWord,
                             char trailState) = 0;
-    virtual void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) = 0;
-    virtual void audioProcessMono (const float* in, float* out, int count)
+    // The processing entries run on the audio thread: they neither allocate, lock nor throw.
+    virtual void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept = 0;
+    virtual void audioProcessMono (const float* in, float* out, int count) noexcept
     {
         (void) in;
         (void) out;
@@ -54,5 +55,5 @@ public:
             setParameter (i, getDefaultParameter (i));
     }
 
-    static bool isActiveWord (int word) { return static_cast<unsigned int> (word) < 0x10000000u; }
+    static bool isActiveWord (int word) noexcept { return static_cast<unsigned int> (word) < 0x10000000u; }
 };

@@ -24,7 +24,8 @@ void MultiChannelProcessor::audioInit (float sampleRate, float* initialValues, c
     }
 }
 
-void MultiChannelProcessor::audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count)
+void MultiChannelProcessor::audioProcess (const float* in1, const float* in2, float* out1, float* out2,
+                                          int count) noexcept
 {
     if (auto* channel = getCurrentChannel())
         channel->audioProcess (in1, in2, out1, out2, count);

@@ -17,7 +17,7 @@ class MultiChannelProcessor : public IAudioProcessor
 public:
     void audioInit (float sampleRate, float* initialValues, char channelState, int footSwitchWord,
                     char trailState) override;
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override;
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept override;
     void setSamplerate (float sampleRate) override;
     float getSamplerate() override;
     void setChannelState (char channelState) override;
@@ -39,7 +39,7 @@ public:
     void addChannel (std::unique_ptr<IAudioProcessor> channel);
 
     IAudioProcessor* getChannel (int index) const;
-    IAudioProcessor* getCurrentChannel() const { return current.load (std::memory_order_acquire); }
+    IAudioProcessor* getCurrentChannel() const noexcept { return current.load (std::memory_order_acquire); }
     int getCurrentIndex() const { return currentIndex.load (std::memory_order_relaxed); }
 
 protected:

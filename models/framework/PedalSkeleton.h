@@ -34,9 +34,9 @@ public:
     }
 
     // The pedals only work on one channel at a time.
-    void audioProcess (const float*, const float*, float*, float*, int) override {}
+    void audioProcess (const float*, const float*, float*, float*, int) noexcept override {}
 
-    void audioProcessMono (const float* in, float* out, int count) override
+    void audioProcessMono (const float* in, float* out, int count) noexcept override
     {
         float raw[PARAM_COUNT];
         this->readParams (raw);
@@ -86,7 +86,7 @@ private:
     Derived& self() { return static_cast<Derived&> (*this); }
 
     // A stored value outside 0..1 (or not a number) would drive a section past its stable range.
-    void deriveLimited (const float* values)
+    void deriveLimited (const float* values) noexcept
     {
         float raw[PARAM_COUNT];
         for (int i = 0; i < PARAM_COUNT; ++i)
@@ -94,7 +94,7 @@ private:
         self().deriveTargets (raw);
     }
 
-    void applyPendingRate()
+    void applyPendingRate() noexcept
     {
         samplerate = this->pendingSamplerate;
         self().computeCoefficients();
@@ -104,7 +104,7 @@ private:
 // A section's output with its decaying tail cut to 0 below -300 dB, history included: left alone, a tail after
 // loud input turns into denormals, and a single-precision one stays there for ever.
 template <typename T, int N>
-inline T processCut (FilterSection<T, N>& section, T x)
+inline T processCut (FilterSection<T, N>& section, T x) noexcept
 {
     const T y = section.process (x);
     constexpr T tiny = static_cast<T> (EffectCommon::TINY);
@@ -117,7 +117,7 @@ inline T processCut (FilterSection<T, N>& section, T x)
 }
 
 // The first-order map of Bilinear with K = fs, in single precision: prototype (n0 + n1 s) / (d0 + d1 s).
-inline void setFirstOrder (FilterSection<float, 1>& section, float n0, float n1, float d0, float d1, float fs)
+inline void setFirstOrder (FilterSection<float, 1>& section, float n0, float n1, float d0, float d1, float fs) noexcept
 {
     section.b[0] = n0 + n1 * fs;
     section.b[1] = n0 - n1 * fs;
@@ -126,7 +126,7 @@ inline void setFirstOrder (FilterSection<float, 1>& section, float n0, float n1,
 }
 
 // The second-order map in single precision, fs squared formed in single precision too.
-inline void setSecondOrder (FilterSection<float, 2>& section, const float* num, const float* den, float fs)
+inline void setSecondOrder (FilterSection<float, 2>& section, const float* num, const float* den, float fs) noexcept
 {
     const float fs2 = fs * fs;
     section.b[0] = num[0] + num[1] * fs + num[2] * fs2;

@@ -18,7 +18,7 @@ template <class Derived, int PARAM_COUNT>
 class PerSampleAmp : public AmpSkeleton<Derived, PARAM_COUNT>
 {
 public:
-    void audioProcessMono (const float* in, float* out, int count) override
+    void audioProcessMono (const float* in, float* out, int count) noexcept override
     {
         float raw[PARAM_COUNT];
         this->readParams (raw);
@@ -65,7 +65,7 @@ public:
 private:
     Derived& self() { return static_cast<Derived&> (*this); }
 
-    void applyPendingRate()
+    void applyPendingRate() noexcept
     {
         this->samplerate = this->pendingSamplerate;
         self().computeCoefficients();

@@ -26,7 +26,7 @@ public:
         footWord = word;
         trailState = trail;
     }
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int n) override
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int n) noexcept override
     {
         ++blocks;
         for (int i = 0; i < n; ++i)
@@ -44,7 +44,7 @@ public:
             }
         }
     }
-    void audioProcessMono (const float* in, float* out, int n) override
+    void audioProcessMono (const float* in, float* out, int n) noexcept override
     {
         ++blocks;
         for (int i = 0; i < n; ++i)

@@ -24,7 +24,7 @@ public:
             initValues.assign (values, values + channel->getParamNum());
         channel->audioInit (rate, values, channelState, footWord, trailState);
     }
-    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) override
+    void audioProcess (const float* in1, const float* in2, float* out1, float* out2, int count) noexcept override
     {
         channel->audioProcess (in1, in2, out1, out2, count);
     }
