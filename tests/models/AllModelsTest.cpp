@@ -1,5 +1,6 @@
 // Properties every model built by the factory must have: silence in gives silence out, loud input for a minute
-// never gives NaN, Inf or a denormal, processing allocates nothing, and every tone stack is stable.
+// never gives NaN, Inf or a denormal, processing allocates nothing, and every tone stack is stable. Then what each
+// amplifier id answers by its own table row: its parameter names in order and the silence of its level control.
 
 #include "AllocationCounter.h"
 #include "ModelTestUtils.h"
@@ -131,6 +132,126 @@ TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMoveAndChannelsSwitch)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllModels, EveryModel, ::testing::ValuesIn (modelIds()), modelName);
+
+// ---- what each amplifier id answers ----------------------------------------------------------------------
+
+// Each amplifier's parameter names in index order, and knob settings at which its level control (master, volume
+// or preamp) turns even a loud pluck into exact silence. A model of several channels answers so on every one.
+struct AmplifierFacts
+{
+    int id;
+    std::vector<std::string> names;
+    std::vector<std::vector<float>> silent;
+    unsigned pluckSeed;
+};
+
+const std::vector<std::string> SIX_KNOBS { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" };
+const std::vector<std::string> FIVE_KNOBS { "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" };
+const std::vector<std::string> NO_MIDDLE { "Presence", "Master Volume", "Preamp Volume", "Bass", "Treble" };
+const std::vector<std::string> BASS_HEAD { "Volume", "Bass", "Treble" };
+const std::vector<float> MASTER_ZERO_AT_FULL_DRIVE { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f };
+
+std::vector<std::string> twice (const std::vector<std::string>& names)
+{
+    auto both = names;
+    both.insert (both.end(), names.begin(), names.end());
+    return both;
+}
+
+const AmplifierFacts AMPLIFIERS[] = {
+    { 901, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 7 },                               // Marshell800
+    { 902, NO_MIDDLE, { { 0.5f, 0.0f, 1.0f, 0.5f, 0.5f } }, 1 },                        // VoxAC30
+    { 903, { "Preamp Volume", "Master Volume", "Tone" }, { { 1.0f, 0.0f, 0.5f } }, 5 }, // Tweed5E3
+    { 904, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 7 },                               // JTM45
+    // Bassman: with the preamp at 0 the first section's numerator vanishes, so nothing reaches the rest.
+    { 905, SIX_KNOBS, { { 0.5f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f } }, 2 },
+    { 906, SIX_KNOBS, { { 0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f } }, 11 }, // MatchlessCheiftainReverb
+    { 907, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 8 },               // Soldano
+    // FenderBlackface: the master acts in front of the last two sections, whose input is then exactly 0.
+    { 908, FIVE_KNOBS, { { 0.0f, 1.0f, 0.5f, 0.5f, 0.5f } }, 3 },
+    { 910, FIVE_KNOBS, { { 0.0f, 1.0f, 0.5f, 0.5f, 0.5f } }, 9 },      // OrangeAD30
+    { 911, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 3 },              // DR103
+    { 912, SIX_KNOBS, { { 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f } }, 7 }, // MarshallSLP
+    { 913, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 5 },              // Zubra51
+    // CarvinLegacy: the clean channel's five values, then the lead's six; both masters at 0.
+    { 914,
+      { "Presence", "Master Volume", "Bass", "Middle", "Treble", "Presence", "Master Volume", "Preamp Volume", "Bass",
+        "Middle", "Treble" },
+      { { 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f } },
+      10 },
+    { 916, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 9 }, // Friedman100HBE
+    { 917, { "Tone1", "PreAmp Volume1", "PreAmp Volume2", "Tone2" }, { { 0.5f, 0.0f, 0.0f, 0.5f } }, 13 }, // SuperbDual
+    { 918, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 7 },                                                  // JCM900
+    // MesaF100: five values for each channel; both masters at 0.
+    { 919, twice (FIVE_KNOBS), { { 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f } }, 12 },
+    // EnglSavage120: the master comes before S10 to S12, which are then fed nothing but zeros.
+    { 920, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 4 },
+    // EnglPowerball: channels 1 and 2 scale their last output by the master; channel 3 feeds S10 to S12 zeros.
+    { 922, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 6 },
+    // RolandJC120: silent with the bright switch (its "Presence") either way.
+    { 923,
+      { "Presence", "Master Volume", "Bass", "Middle", "Treble" },
+      { { 0.0f, 0.0f, 1.0f, 1.0f, 1.0f }, { 1.0f, 0.0f, 1.0f, 1.0f, 1.0f } },
+      2 },
+    { 924, NO_MIDDLE, { { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f } }, 14 }, // BogerShiva
+    { 925, SIX_KNOBS, { MASTER_ZERO_AT_FULL_DRIVE }, 15 },        // DiezelVH4
+    { 926,
+      { "Presence", "Master Volume", "Preamp Volume", "Bass", "Mid", "Treble" },
+      { { 0.5f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f } },
+      3 }, // AmpegSVT
+    { 931,
+      { "Gain", "Bass", "Middle", "Treble", "Presence", "Master" },
+      { { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f } },
+      4 },                                           // Rectifier
+    { 932, BASS_HEAD, { { 0.0f, 1.0f, 1.0f } }, 2 }, // AmpageFlip
+    { 935, BASS_HEAD, { { 0.0f, 1.0f, 1.0f } }, 5 }, // VoxyBass
+};
+
+void PrintTo (const AmplifierFacts& facts, std::ostream* out) { *out << "amplifier " << facts.id; }
+
+class EveryAmplifierId : public ::testing::TestWithParam<AmplifierFacts>
+{
+protected:
+    // A fresh model of the id on each of its channels in turn.
+    template <typename Check>
+    void onEveryChannel (Check&& check)
+    {
+        const int channels = createEffectInstance (GetParam().id)->getNumProcessors();
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            SCOPED_TRACE ("channel " + std::to_string (channel));
+            auto model = createEffectInstance (GetParam().id);
+            model->switchToProcessor (channel);
+            check (*model);
+        }
+    }
+};
+
+TEST_P (EveryAmplifierId, NamesItsParametersInOrder)
+{
+    onEveryChannel ([] (IAudioProcessor& model) { ModelTest::expectParameterNames (model, GetParam().names); });
+}
+
+TEST_P (EveryAmplifierId, LevelAtZeroIsSilentOnALoudPluck)
+{
+    for (const auto& knobs : GetParam().silent)
+        onEveryChannel (
+            [&] (IAudioProcessor& model) { ModelTest::expectSilentOnALoudPluck (model, knobs, GetParam().pluckSeed); });
+}
+
+INSTANTIATE_TEST_SUITE_P (AllAmplifiers, EveryAmplifierId, ::testing::ValuesIn (AMPLIFIERS),
+                          [] (const ::testing::TestParamInfo<AmplifierFacts>& info) {
+                              return "Amp" + std::to_string (info.param.id);
+                          });
+
+// A new amplifier id needs its row above.
+TEST (EveryAmplifier, HasItsRowInTheTable)
+{
+    std::vector<int> ids;
+    for (const auto& facts : AMPLIFIERS)
+        ids.push_back (facts.id);
+    EXPECT_EQ (ids, ampIdsWithOwnModel());
+}
 
 // At their default knobs no two amplifier ids sound alike: each gives its own gains at a handful of frequencies,
 // so no id silently builds another id's model.

@@ -58,12 +58,6 @@ double chainGain (const Targets& k, double freq, double fs)
            * 35.0 * 1.5 * k.volume;
 }
 
-TEST (AmpageFlip, NamesItsThreeParametersInOrder)
-{
-    AmpageFlip model;
-    ModelTest::expectParameterNames (model, { "Volume", "Bass", "Treble" });
-}
-
 // Each case names the table entries its knobs read: B25 for volume, bass and treble, B25v2 (0.6 to 1) for the
 // treble section.
 TEST (AmpageFlip, GainFollowsTheChainAtTheTableTargets)
@@ -90,11 +84,5 @@ TEST (AmpageFlip, GainFollowsTheChainAtTheTableTargets)
                          0.005)
                 << freq << " Hz at " << c.fs << " Hz, knobs " << c.knobs[0] << " " << c.knobs[1] << " " << c.knobs[2];
     }
-}
-
-TEST (AmpageFlip, VolumeAtZeroIsSilent)
-{
-    AmpageFlip model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.0f, 1.0f, 1.0f }, 2);
 }
 } // namespace

@@ -144,12 +144,6 @@ double chainGain (const std::vector<float>& k, double freq, double fs)
 
 constexpr float AMPLITUDE = 0.01f; // the chain is linear
 
-TEST (AmpegSVT, NamesItsSixParametersInOrder)
-{
-    AmpegSVT model;
-    ModelTest::expectParameterNames (model, { "Presence", "Master Volume", "Preamp Volume", "Bass", "Mid", "Treble" });
-}
-
 // Knobs are set after initialisation at 0.5, so the glides and the recomputes they call for are measured too.
 TEST (AmpegSVT, GainFollowsTheChain)
 {
@@ -257,11 +251,5 @@ TEST (AmpegSVT, APresenceFilterResumesFromItsOwnHistories)
     }
     EXPECT_LT (resumedError, 1.0e-4f * peak);
     EXPECT_GT (freshError, 0.05f * peak);
-}
-
-TEST (AmpegSVT, MasterAtZeroIsSilent)
-{
-    AmpegSVT model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.5f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f }, 3);
 }
 } // namespace

@@ -160,13 +160,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
 }
 
-TEST (Bassman, NamesItsSixParametersInOrder)
-{
-    Bassman model;
-    ModelTest::expectParameterNames (model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
-}
-
 // The section's s stands for half the network's Laplace variable: the prototype at s is the network at 2 s.
 TEST (Bassman, ToneStackIsThePassiveNetworkAtTwiceTheVariable)
 {
@@ -219,13 +212,6 @@ TEST (Bassman, DrivenHardTheFundamentalFollowsTheShaper)
                                                        afterShaper (knobs, freq, fs));
         EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
-}
-
-// With the preamp at 0 the first section's numerator vanishes: nothing reaches the rest of the chain.
-TEST (Bassman, PreampAtZeroIsSilent)
-{
-    Bassman model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.5f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f }, 2);
 }
 
 // Turning the preamp down glides the two sections toward g = 0: the output dies away instead of stopping dead or

@@ -37,9 +37,6 @@ const std::vector<ModelTest::ToneTerm> TONE_TERMS = {
     { 1, 0, 2, 0.0, 0.0, 0.0, 0.0, 0.0, -5.487927e-05, -2.739244e-07 },
 };
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 float shaper (float v) { return 0.5785f * v / (std::fabs (v) + 0.2499f); }
 
 struct Targets
@@ -66,7 +63,8 @@ Complex beforeShaper (const float* knobs, double freq, double fs)
 // The presence network after the oversampler and the output gain.
 Complex afterShaper (const float* knobs, double freq, double fs)
 {
-    return prototypeResponse (ModelTest::presenceNetwork (targetsOf (knobs).presence, PRESENCE_NETWORK), freq, fs)
+    return prototypeResponse (ModelTest::presenceNetwork (targetsOf (knobs).presence, ModelTest::SHARED_PRESENCE), freq,
+                              fs)
            * (40.0 * targetsOf (knobs).master);
 }
 
@@ -75,12 +73,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
     return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
-
-TEST (BogerShiva, NamesItsFiveParametersInOrder)
-{
-    BogerShiva model;
-    ModelTest::expectParameterNames (model, { "Presence", "Master Volume", "Preamp Volume", "Bass", "Treble" });
 }
 
 TEST (BogerShiva, ToneStackMatchesItsTermTableOverTheKnobGrid)

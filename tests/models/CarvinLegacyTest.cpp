@@ -148,26 +148,22 @@ Complex leadBeforeShaper (const float* k, double freq, double fs)
 // Behind the clip: tone stack, the shared presence network and 2 M.
 Complex leadAfterShaper (const float* k, double freq, double fs)
 {
-    const ModelTest::PresenceCoefficients shared { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
     const auto tone =
         toneStack (taper7 (k[LEAD_BASS], 0.25, 0.75), k[LEAD_MIDDLE], taper7 (k[LEAD_TREBLE], 0.25, 0.75));
     return prototypeResponse (tone, freq, fs)
-           * prototypeResponse (ModelTest::presenceNetwork (rtaper7 (k[LEAD_PRESENCE], 0.1, 0.9), shared), freq, fs)
+           * prototypeResponse (
+               ModelTest::presenceNetwork (rtaper7 (k[LEAD_PRESENCE], 0.1, 0.9), ModelTest::SHARED_PRESENCE), freq, fs)
            * (2.0 * taper7 (k[LEAD_MASTER], 0.5, 0.5));
 }
 
 float leadClip (float v) { return std::min (0.6f, std::max (-0.6f, v)); }
 
-TEST (CarvinLegacy, NamesTheCleanThenTheLeadParameters)
+// Its parameter names, on either channel, are in the table of every amplifier (AllModelsTest.cpp).
+TEST (CarvinLegacy, HoldsTheCleanThenTheLeadChannel)
 {
     CarvinLegacy model;
     EXPECT_NE (dynamic_cast<CarvinLegacyCLN*> (model.getChannel (0)), nullptr);
     EXPECT_NE (dynamic_cast<CarvinLeadCH*> (model.getChannel (1)), nullptr);
-    const std::vector<std::string> names = { "Presence",      "Master Volume", "Bass", "Middle", "Treble", "Presence",
-                                             "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" };
-    ModelTest::expectParameterNames (model, names);
-    model.switchToProcessor (1);
-    ModelTest::expectParameterNames (model, names);
 }
 
 TEST (CarvinLegacy, DefaultsAreHalfExceptTheCleanPresence)

@@ -66,9 +66,6 @@ Prototype toneStackFromTerms (double bass, double middle, double treble)
     return p;
 }
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 float shaper (float v)
 {
     const float a = std::fabs (v);
@@ -106,20 +103,14 @@ Complex beforeShaper (const float* knobs, double freq, double fs)
 Complex afterShaper (const float* knobs, double freq, double fs)
 {
     const Targets k = targetsOf (knobs);
-    return prototypeResponse (ModelTest::presenceNetwork (k.presence, PRESENCE_NETWORK), freq, fs) * (4.0 * k.master);
+    return prototypeResponse (ModelTest::presenceNetwork (k.presence, ModelTest::SHARED_PRESENCE), freq, fs)
+           * (4.0 * k.master);
 }
 
 double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
     return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
-
-TEST (DR103, NamesItsSixParametersInOrder)
-{
-    DR103 model;
-    ModelTest::expectParameterNames (model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 TEST (DR103, ToneStackMatchesItsTermTableOverTheKnobGrid)
@@ -176,11 +167,5 @@ TEST (DR103, DrivenHardTheFundamentalFollowsTheShaper)
             EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
                 << "shaper input amplitude " << drive << ", bass " << knobs[BASS] << ", middle " << knobs[MIDDLE];
         }
-}
-
-TEST (DR103, MasterAtZeroIsSilentAtFullDrive)
-{
-    DR103 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 3);
 }
 } // namespace

@@ -38,9 +38,6 @@ const std::vector<ModelTest::ToneTerm> TONE_TERMS = {
     { 1, 0, 1, 0.0, 0.0, 4.123268085e-07, 0.0, 0.0, 0.0, 0.0 },
 };
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 float shaper (float v)
 {
     const float a = std::fabs (v);
@@ -74,7 +71,8 @@ Complex afterShaper (const float* knobs, double freq, double fs)
 {
     const Targets k = targetsOf (knobs);
     return prototypeResponse (ModelTest::toneStackFromTerms (TONE_TERMS, k.bass, k.middle, k.treble), freq, fs)
-           * prototypeResponse (ModelTest::presenceNetwork (k.presence, PRESENCE_NETWORK), freq, fs) * (0.9 * k.master);
+           * prototypeResponse (ModelTest::presenceNetwork (k.presence, ModelTest::SHARED_PRESENCE), freq, fs)
+           * (0.9 * k.master);
 }
 
 // The small-signal gain: the sections in front, the shaper's slope at 0, the oversampler and the sections behind.
@@ -82,13 +80,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
     return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
-
-TEST (DiezelVH4, NamesItsSixParametersInOrder)
-{
-    DiezelVH4 model;
-    ModelTest::expectParameterNames (model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 TEST (DiezelVH4, ToneStackMatchesItsTermTableOverTheKnobGrid)

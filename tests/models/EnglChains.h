@@ -45,9 +45,6 @@ inline const std::vector<ModelTest::ToneTerm> TONE_TERMS = {
     { 0, 2, 2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 2.232891e-09 },
 };
 
-// The constants of the presence network most models share.
-inline const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 // c0 + c1 s + c2 s^2 over d0 + d1 s + s^2.
 inline Prototype section (double c2, double c1, double c0, double d1, double d0)
 {
@@ -117,7 +114,7 @@ inline Complex afterShaper (const Chain& chain, const float* knobs, double freq,
     const Prototype tone = ModelTest::toneStackFromTerms (TONE_TERMS, ModelTest::taper7 (knobs[BASS], 0.08, 0.92),
                                                           ModelTest::taper7 (knobs[MIDDLE], 0.5, 0.5), knobs[TREBLE]);
     const Prototype presence =
-        ModelTest::presenceNetwork (ModelTest::rtaper7 (knobs[PRESENCE], 0.1, 0.9), PRESENCE_NETWORK);
+        ModelTest::presenceNetwork (ModelTest::rtaper7 (knobs[PRESENCE], 0.1, 0.9), ModelTest::SHARED_PRESENCE);
     return prototypeResponse (tone, freq, fs) * product (chain.mid, freq, fs) * prototypeResponse (presence, freq, fs)
            * (chain.outputGain * master) * product (chain.tail, freq, fs);
 }

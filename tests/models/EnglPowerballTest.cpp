@@ -14,7 +14,6 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
@@ -34,16 +33,6 @@ const Channel CHANNELS[] = {
     { "EnglPowerballCH3", ModelTest::make<EnglPowerballCH3>, EnglTest::CH3 },
 };
 
-TEST (EnglPowerballChannels, NameTheirSixParametersInOrder)
-{
-    for (const auto& channel : CHANNELS)
-    {
-        SCOPED_TRACE (channel.name);
-        ModelTest::expectParameterNames (*channel.make(),
-                                         { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
-    }
-}
-
 TEST (EnglPowerballChannels, SmallSignalGainFollowsEachChain)
 {
     for (const auto& channel : CHANNELS)
@@ -61,16 +50,6 @@ TEST (EnglPowerballChannels, DrivenHardTheFundamentalFollowsEachShaper)
     {
         SCOPED_TRACE (channel.name);
         EnglTest::expectDrivenFundamentalFollowsTheShaper (channel.make, channel.chain);
-    }
-}
-
-// Channels 1 and 2 scale their last output by the master; channel 3 feeds S10 to S12 nothing but zeros.
-TEST (EnglPowerballChannels, MasterAtZeroIsSilentAtFullDrive)
-{
-    for (const auto& channel : CHANNELS)
-    {
-        SCOPED_TRACE (channel.name);
-        ModelTest::expectSilentOnALoudPluck (*channel.make(), { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 6);
     }
 }
 
@@ -109,8 +88,6 @@ TEST (EnglPowerball, IsBuiltWithItsThreeChannelsInOrderAndTheFirstCurrent)
     EXPECT_NE (dynamic_cast<EnglPowerballCH3*> (model->getChannel (2)), nullptr);
     EXPECT_EQ (model->getCurrentIndex(), 0);
     EXPECT_EQ (model->getCurrentChannel(), model->getChannel (0));
-    ModelTest::expectParameterNames (*model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 TEST (EnglPowerball, ParametersReachOnlyTheCurrentChannel)

@@ -11,13 +11,6 @@
 
 namespace
 {
-TEST (EnglSavage120, NamesItsSixParametersInOrder)
-{
-    EnglSavage120 model;
-    ModelTest::expectParameterNames (model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
-}
-
 // The one tone stack of the Engl models.
 TEST (EnglSavage120, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
@@ -35,12 +28,5 @@ TEST (EnglSavage120, SmallSignalGainFollowsTheChain)
 TEST (EnglSavage120, DrivenHardTheFundamentalFollowsTheShaper)
 {
     EnglTest::expectDrivenFundamentalFollowsTheShaper (ModelTest::make<EnglSavage120>, EnglTest::SAVAGE);
-}
-
-// The master comes before S10 to S12, which are then fed nothing but zeros.
-TEST (EnglSavage120, MasterAtZeroIsSilentAtFullDrive)
-{
-    EnglSavage120 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 4);
 }
 } // namespace

@@ -80,12 +80,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
 }
 
-TEST (FenderBlackface, NamesItsFiveParametersInOrder)
-{
-    FenderBlackface model;
-    ModelTest::expectParameterNames (model, { "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
-}
-
 // Knobs are set after the model has run at 0.5 everywhere, so the glides and tone-stack rebuilds are part of what
 // is measured. Middle 1 and treble 1 put m and t at 0, the ends of the tone stack's range.
 TEST (FenderBlackface, SmallSignalGainFollowsTheChain)
@@ -117,12 +111,5 @@ TEST (FenderBlackface, DrivenHardTheFundamentalFollowsTheShaper)
                                                        afterShaper (knobs, freq, fs));
         EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
-}
-
-// The master acts in front of the last two sections: at 0 their input is exactly 0.
-TEST (FenderBlackface, MasterAtZeroIsSilent)
-{
-    FenderBlackface model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.0f, 1.0f, 0.5f, 0.5f, 0.5f }, 3);
 }
 } // namespace

@@ -47,9 +47,6 @@ const std::vector<ModelTest::ToneTerm> TONE_TERMS = {
     { 0, 2, 2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.680555556e-09 },
 };
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 float shaper (float v)
 {
     const float a = std::fabs (v);
@@ -84,7 +81,8 @@ Complex afterShaper (const float* knobs, double freq, double fs)
 {
     const Targets k = targetsOf (knobs);
     return prototypeResponse (ModelTest::toneStackFromTerms (TONE_TERMS, k.bass, k.middle, k.treble), freq, fs)
-           * prototypeResponse (ModelTest::presenceNetwork (k.presence, PRESENCE_NETWORK), freq, fs) * (1.5 * k.master);
+           * prototypeResponse (ModelTest::presenceNetwork (k.presence, ModelTest::SHARED_PRESENCE), freq, fs)
+           * (1.5 * k.master);
 }
 
 // A small sine meets the slope 26.83 / 7.818 on its positive half and 2.75 / 1.425 on its negative half; its
@@ -93,13 +91,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
     return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
-
-TEST (Friedman100HBE, NamesItsSixParametersInOrder)
-{
-    Friedman100HBE model;
-    ModelTest::expectParameterNames (model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 TEST (Friedman100HBE, ToneStackMatchesItsTermTableOverTheKnobGrid)
@@ -137,11 +128,5 @@ TEST (Friedman100HBE, DrivenHardTheFundamentalFollowsBothHalvesOfTheShaper)
                                                        afterShaper (knobs, freq, fs));
         EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
-}
-
-TEST (Friedman100HBE, MasterAtZeroIsSilentAtFullDrive)
-{
-    Friedman100HBE model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 9);
 }
 } // namespace

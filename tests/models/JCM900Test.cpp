@@ -1,5 +1,5 @@
 // JCM900: the small-signal response of the whole chain against its analog prototypes, with the treble
-// control reaching the tone stack's denominator, and the silent master.
+// control reaching the tone stack's denominator.
 
 #include "models/amps/JCM900.h"
 #include "ModelTestUtils.h"
@@ -54,9 +54,6 @@ Prototype toneStack (double l, double m, double t)
     return p;
 }
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 // Input gain, section A, shaper slope, oversampler, section B, tone stack, presence and the output gain 2.5 M.
 Complex expectedResponse (const Knobs& k, double freq, double fs)
 {
@@ -70,7 +67,8 @@ Complex expectedResponse (const Knobs& k, double freq, double fs)
     return 12.91293504 * g * g * ModelTest::prototypeResponse (sectionA, freq, fs) * ModelTest::slopeAtZero (shaper)
            * ModelTest::oversamplerResponse (freq, fs) * ModelTest::prototypeResponse (sectionB, freq, fs)
            * ModelTest::prototypeResponse (toneStack (l, m, t), freq, fs)
-           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.1, 0.9), PRESENCE_NETWORK), freq, fs)
+           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.1, 0.9), ModelTest::SHARED_PRESENCE),
+                                           freq, fs)
            * (2.5 * k.master);
 }
 
@@ -89,11 +87,5 @@ TEST (JCM900, SmallSignalGainFollowsTheChain)
             return std::abs (expectedResponse (knobsOf (knobs), freq, fs));
         },
         0.005, ModelTest::KnobStart::AT_INIT);
-}
-
-TEST (JCM900, MasterAtZeroIsSilentAtFullDrive)
-{
-    JCM900 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 7);
 }
 } // namespace

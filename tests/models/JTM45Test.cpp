@@ -1,5 +1,5 @@
 // JTM45: the small-signal response of the whole chain against its analog prototypes, with an output gain
-// that follows the square of the master, and the silent master.
+// that follows the square of the master.
 
 #include "models/amps/JTM45.h"
 #include "ModelTestUtils.h"
@@ -41,9 +41,6 @@ Prototype toneStack (double l, double m, double t)
                -7.406483791e-7 * l - 1.851620948e-8 * m + 1.920199501e-7 * l * m + 4.800498753e-9 * m * m } };
 }
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 // Input gain 100 g^2, high-pass, low-pass, shaper slope, oversampler, tone stack, presence and 8 M^2.
 Complex expectedResponse (const Knobs& k, double freq, double fs)
 {
@@ -55,7 +52,8 @@ Complex expectedResponse (const Knobs& k, double freq, double fs)
     return 100.0 * g * g * ModelTest::prototypeResponse (sectionA, freq, fs)
            * ModelTest::prototypeResponse (sectionB, freq, fs) * ModelTest::slopeAtZero (shaper)
            * ModelTest::oversamplerResponse (freq, fs) * ModelTest::prototypeResponse (toneStack (l, m, t), freq, fs)
-           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.1, 0.9), PRESENCE_NETWORK), freq, fs)
+           * ModelTest::prototypeResponse (presenceNetwork (rtaper7 (k.presence, 0.1, 0.9), ModelTest::SHARED_PRESENCE),
+                                           freq, fs)
            * (8.0 * k.master * k.master);
 }
 
@@ -75,11 +73,5 @@ TEST (JTM45, SmallSignalGainFollowsTheChain)
             return std::abs (expectedResponse (knobsOf (knobs), freq, fs));
         },
         0.005, ModelTest::KnobStart::AT_INIT);
-}
-
-TEST (JTM45, MasterAtZeroIsSilentAtFullDrive)
-{
-    JTM45 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 7);
 }
 } // namespace

@@ -1,5 +1,5 @@
 // MarshallSLP: the small-signal response of the whole chain against its analog prototypes, with middle and
-// treble entering as they stand, the bass control that never reaches 0 and the silent master.
+// treble entering as they stand, and the bass control that never reaches 0.
 
 #include "models/amps/MarshallSLP.h"
 #include "ModelTestUtils.h"
@@ -104,11 +104,5 @@ TEST (MarshallSLP, BassAtZeroKeepsItsOffset)
         const double expected = std::abs (expectedResponse (knobs, 0.000598, freq, fs));
         EXPECT_NEAR (ModelTest::measureGain (model, freq, fs, AMPLITUDE) / expected, 1.0, 0.005) << freq << " Hz";
     }
-}
-
-TEST (MarshallSLP, MasterAtZeroIsSilentAtFullDrive)
-{
-    MarshallSLP model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f }, 7);
 }
 } // namespace

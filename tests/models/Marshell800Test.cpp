@@ -175,10 +175,4 @@ TEST (Marshell800, MasterGlidesFromFourTimesItsRawValue)
     EXPECT_GT (last, 9900);
     EXPECT_LT (last, 10100);
 }
-
-TEST (Marshell800, MasterAtZeroIsSilentAtFullDrive)
-{
-    Marshell800 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 7);
-}
 } // namespace

@@ -28,9 +28,6 @@ enum Knob
     KNOBS
 };
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 float shaper (float v) { return 0.1677f * v / (std::fabs (v) + 0.08215f); }
 
 Complex beforeShaper (const float* knobs, double freq, double fs)
@@ -50,7 +47,8 @@ Complex afterShaper (const float* knobs, double freq, double fs)
 {
     const double t = taper7 (knobs[TREBLE], 0.05, 0.95);
     const Prototype treble { { 0.0, 1.0, 0.022 * t }, { 90.90909091, 1.066 + 2.0 * t, 2.42e-4 + 0.022968 * t } };
-    const Prototype presence = ModelTest::presenceNetwork (rtaper7 (knobs[PRESENCE], 0.1, 0.9), PRESENCE_NETWORK);
+    const Prototype presence =
+        ModelTest::presenceNetwork (rtaper7 (knobs[PRESENCE], 0.1, 0.9), ModelTest::SHARED_PRESENCE);
     return prototypeResponse (treble, freq, fs) * prototypeResponse (presence, freq, fs)
            * (16.0 * static_cast<double> (knobs[MASTER]));
 }
@@ -59,13 +57,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
     return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
-
-TEST (MatchlessCheiftainReverb, NamesItsSixParametersInOrder)
-{
-    MatchlessCheiftainReverb model;
-    ModelTest::expectParameterNames (model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 // Started at 0.5 everywhere and then given their knobs, the three tone sections are rebuilt along their own glides
@@ -102,11 +93,5 @@ TEST (MatchlessCheiftainReverb, DrivenHardTheFundamentalFollowsTheShaper)
             EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
                 << "shaper input amplitude " << drive << ", bass " << knobs[BASS] << ", treble " << knobs[TREBLE];
         }
-}
-
-TEST (MatchlessCheiftainReverb, MasterAtZeroIsSilent)
-{
-    MatchlessCheiftainReverb model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f }, 11);
 }
 } // namespace

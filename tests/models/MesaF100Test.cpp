@@ -209,17 +209,12 @@ void expectDrivenOutputFollowsShaper (int channel, ModelTest::Shaper shaper, con
         }
 }
 
-TEST (MesaF100, NamesBothChannelsParametersInOrder)
+// Its parameter names, on either channel, are in the table of every amplifier (AllModelsTest.cpp).
+TEST (MesaF100, HoldsItsTwoChannelsInOrder)
 {
     MesaF100 model;
     EXPECT_NE (dynamic_cast<MesaF100CH1*> (model.getChannel (0)), nullptr);
     EXPECT_NE (dynamic_cast<MesaF100CH2*> (model.getChannel (1)), nullptr);
-    std::vector<std::string> names;
-    for (int channel = 0; channel < 2; ++channel)
-        names.insert (names.end(), { "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
-    ModelTest::expectParameterNames (model, names);
-    model.switchToProcessor (1);
-    ModelTest::expectParameterNames (model, names);
 }
 
 TEST (MesaF100, EveryParameterDefaultsToHalf)

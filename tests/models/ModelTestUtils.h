@@ -41,6 +41,9 @@ struct PresenceCoefficients
 };
 Prototype presenceNetwork (double p, const PresenceCoefficients& c);
 
+// The constants of the presence network most models share.
+inline const PresenceCoefficients SHARED_PRESENCE { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
+
 // One row of a tone stack's table: the knob product B^b M^m T^t and its share of N1..N3, D0..D3.
 struct ToneTerm
 {

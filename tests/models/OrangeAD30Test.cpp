@@ -94,12 +94,6 @@ TEST (OrangeAD30, CubeIsThePowerFunctionsBitForBit)
     EXPECT_GT (asked, 1000); // the slow path was part of the check
 }
 
-TEST (OrangeAD30, NamesItsFiveParametersInOrder)
-{
-    OrangeAD30 model;
-    ModelTest::expectParameterNames (model, { "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
-}
-
 // Knobs are set after the model has run at 0.5 everywhere, so the glides are part of what is measured. Bass 0
 // leaves the middle and treble terms as the tone stack's only path.
 TEST (OrangeAD30, SmallSignalGainFollowsTheChain)
@@ -129,11 +123,5 @@ TEST (OrangeAD30, DrivenHardTheFundamentalFollowsTheShaper)
                                                        afterShaper (knobs, freq, fs));
         EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
-}
-
-TEST (OrangeAD30, MasterAtZeroIsSilent)
-{
-    OrangeAD30 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.0f, 1.0f, 0.5f, 0.5f, 0.5f }, 9);
 }
 } // namespace

@@ -43,8 +43,6 @@ Prototype toneStack (double b, double m, double t)
                1.36e-8 + 5.44e-7 * b - 4.820503e-9 * m + 3.511799e-7 * b * m - 8.779497e-9 * m * m } };
 }
 
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 // Input gain 5 G and the two sections in front of the oversampler.
 Complex beforeShaper (const float* k, double freq, double fs)
 {
@@ -66,7 +64,9 @@ Complex afterShaper (const float* k, double freq, double fs)
         toneStack (std::pow (k[BASS], 3.0), std::pow (k[MIDDLE], 2.0), std::pow (k[TREBLE], 1.5)), freq, fs);
     for (const auto& section : post)
         h *= prototypeResponse (section, freq, fs);
-    return h * prototypeResponse (ModelTest::presenceNetwork (std::pow (k[PRESENCE], 0.1), PRESENCE_NETWORK), freq, fs)
+    return h
+           * prototypeResponse (ModelTest::presenceNetwork (std::pow (k[PRESENCE], 0.1), ModelTest::SHARED_PRESENCE),
+                                freq, fs)
            * (1.8 * k[MASTER]);
 }
 
@@ -74,12 +74,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
     return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
-
-TEST (Rectifier, NamesItsSixParametersInOrder)
-{
-    Rectifier model;
-    ModelTest::expectParameterNames (model, { "Gain", "Bass", "Middle", "Treble", "Presence", "Master" });
 }
 
 // Knobs are set after initialisation at 0.5, so the glides, the presence network among them, are measured too.
@@ -112,11 +106,5 @@ TEST (Rectifier, DrivenHardTheFundamentalFollowsTheShaper)
                                                        afterShaper (knobs, freq, fs));
         EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
-}
-
-TEST (Rectifier, MasterAtZeroIsSilent)
-{
-    Rectifier model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f }, 4);
 }
 } // namespace

@@ -60,12 +60,6 @@ double gain (const std::vector<float>& knobs, double freq, double fs) { return s
 
 const std::vector<double> FREQS { 100.0, 1000.0, 5000.0 };
 
-TEST (RolandJC120, NamesItsFiveParametersInOrder)
-{
-    RolandJC120 model;
-    ModelTest::expectParameterNames (model, { "Presence", "Master Volume", "Bass", "Middle", "Treble" });
-}
-
 TEST (RolandJC120, BrightSwitchDefaultsToOffTheOthersToHalf)
 {
     RolandJC120 model;
@@ -115,15 +109,6 @@ TEST (RolandJC120, BrightSectionFollowsTheMasterWhileSwitchedOff)
         for (double freq : FREQS)
             EXPECT_NEAR (ModelTest::measureGain (model, freq, fs, 0.1f) / gain (bright, freq, fs), 1.0, 0.005)
                 << freq << " Hz at " << fs << " Hz";
-    }
-}
-
-TEST (RolandJC120, MasterAtZeroIsSilentWithTheSwitchEitherWay)
-{
-    for (float presence : { 0.0f, 1.0f })
-    {
-        RolandJC120 model;
-        ModelTest::expectSilentOnALoudPluck (model, { presence, 0.0f, 1.0f, 1.0f, 1.0f }, 2);
     }
 }
 } // namespace

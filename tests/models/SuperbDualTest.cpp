@@ -88,12 +88,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
            * scale * 4.0;
 }
 
-TEST (SuperbDual, NamesItsFourParametersInOrder)
-{
-    SuperbDual model;
-    ModelTest::expectParameterNames (model, { "Tone1", "PreAmp Volume1", "PreAmp Volume2", "Tone2" });
-}
-
 TEST (SuperbDual, ToneStackMatchesItsTermTable)
 {
     // The tone value goes in as the first argument; the other two play no part.
@@ -116,11 +110,5 @@ TEST (SuperbDual, SmallSignalGainFollowsBothChainsThroughTheSharedLine)
     const std::vector<double> freqs = { 100.0, 1000.0, 5000.0, 12000.0 };
     ModelTest::expectGainFollowsChain (ModelTest::make<SuperbDual>, cases, freqs, amplitude, smallSignalGain, 0.005,
                                        ModelTest::KnobStart::AFTER_INIT_AT_HALF);
-}
-
-TEST (SuperbDual, BothVolumesAtZeroAreSilent)
-{
-    SuperbDual model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.5f, 0.0f, 0.0f, 0.5f }, 13);
 }
 } // namespace

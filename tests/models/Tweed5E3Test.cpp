@@ -54,12 +54,6 @@ double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
 }
 
-TEST (Tweed5E3, NamesItsThreeParametersInOrder)
-{
-    Tweed5E3 model;
-    ModelTest::expectParameterNames (model, { "Preamp Volume", "Master Volume", "Tone" });
-}
-
 // Knobs are set after the model has run at 0.5 everywhere, so the glides and the tone section's rebuilds are part
 // of what is measured. "Tone" 0 and 1 are the ends of the tone section's corner (time constants 0.002001 and
 // 0.000011); preamp 1 gives the gain 0.8.
@@ -89,11 +83,5 @@ TEST (Tweed5E3, DrivenHardTheFundamentalFollowsTheShaper)
                                                        afterShaper (knobs, freq, fs));
         EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
-}
-
-TEST (Tweed5E3, MasterAtZeroIsSilent)
-{
-    Tweed5E3 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 0.5f }, 5);
 }
 } // namespace

@@ -69,12 +69,6 @@ Complex afterShaper (const float* knobs, double freq, double fs)
            * prototypeResponse (presenceSection, freq, fs) * (-10.0 * k.master * k.master);
 }
 
-TEST (VoxAC30, NamesItsFiveParametersInOrder)
-{
-    VoxAC30 model;
-    ModelTest::expectParameterNames (model, { "Presence", "Master Volume", "Preamp Volume", "Bass", "Treble" });
-}
-
 TEST (VoxAC30, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
     // The middle is passed at 0.7 and plays no part.
@@ -120,11 +114,5 @@ TEST (VoxAC30, DrivenHardTheFundamentalFollowsTheShaper)
                                                        afterShaper (knobs, freq, fs));
         EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
     }
-}
-
-TEST (VoxAC30, MasterAtZeroIsSilent)
-{
-    VoxAC30 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.5f, 0.0f, 1.0f, 0.5f, 0.5f }, 1);
 }
 } // namespace

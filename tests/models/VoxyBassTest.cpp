@@ -49,12 +49,6 @@ double chainGain (double volume, double bass, double treble, double freq, double
            * 40.0 * volume;
 }
 
-TEST (VoxyBass, NamesItsThreeParametersInOrder)
-{
-    VoxyBass model;
-    ModelTest::expectParameterNames (model, { "Volume", "Bass", "Treble" });
-}
-
 // Each case names the table entries its knobs read: volume and treble from B25, bass from A25v3, whose first
 // two entries lie above the third.
 TEST (VoxyBass, GainFollowsTheChainAtTheTableTargets)
@@ -83,12 +77,6 @@ TEST (VoxyBass, GainFollowsTheChainAtTheTableTargets)
                 << freq << " Hz at " << c.fs << " Hz, knobs " << c.knobs[VOLUME] << " " << c.knobs[BASS] << " "
                 << c.knobs[TREBLE];
     }
-}
-
-TEST (VoxyBass, VolumeAtZeroIsSilent)
-{
-    VoxyBass model;
-    ModelTest::expectSilentOnALoudPluck (model, { 0.0f, 1.0f, 1.0f }, 5);
 }
 
 // ---- what the three per-sample bass models share ----------------------------------------------------------

@@ -50,9 +50,6 @@ const std::vector<ModelTest::ToneTerm> TONE_TERMS = {
     { 1, 2, 2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 7.875841026e-08 },
 };
 
-// The constants of the presence network most models share.
-const ModelTest::PresenceCoefficients PRESENCE_NETWORK { 0.00576, 0.00558, 0.00564, 0.155, 1.16 };
-
 float shaper (float v)
 {
     const float a = std::fabs (v);
@@ -92,20 +89,14 @@ Complex afterShaper (const float* knobs, double freq, double fs)
                                { -8.445944736, -0.4999999284, -0.007466215147, -0.00001695945703 } };
     return prototypeResponse (ModelTest::toneStackFromTerms (TONE_TERMS, k.bass, k.middle, k.treble), freq, fs)
            * prototypeResponse (section3, freq, fs)
-           * prototypeResponse (ModelTest::presenceNetwork (k.presence, PRESENCE_NETWORK), freq, fs) * (7.0 * k.master);
+           * prototypeResponse (ModelTest::presenceNetwork (k.presence, ModelTest::SHARED_PRESENCE), freq, fs)
+           * (7.0 * k.master);
 }
 
 double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
 {
     return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
            * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
-
-TEST (Zubra51, NamesItsSixParametersInOrder)
-{
-    Zubra51 model;
-    ModelTest::expectParameterNames (model,
-                                     { "Presence", "Master Volume", "Preamp Volume", "Bass", "Middle", "Treble" });
 }
 
 TEST (Zubra51, ToneStackMatchesItsTermTableOverTheKnobGrid)
@@ -148,11 +139,5 @@ TEST (Zubra51, DrivenHardTheFundamentalFollowsTheShaper)
             EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
                 << "shaper input amplitude " << drive << ", bass " << knobs[BASS] << ", middle " << knobs[MIDDLE];
         }
-}
-
-TEST (Zubra51, MasterAtZeroIsSilentAtFullDrive)
-{
-    Zubra51 model;
-    ModelTest::expectSilentOnALoudPluck (model, { 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f }, 5);
 }
 } // namespace
