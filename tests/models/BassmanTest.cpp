@@ -154,11 +154,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
 }
 
 // The small-signal gain: the sections in front, the shaper's slope at 0, the oversampler and the sections behind.
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 // The section's s stands for half the network's Laplace variable: the prototype at s is the network at 2 s.
 TEST (Bassman, ToneStackIsThePassiveNetworkAtTwiceTheVariable)
@@ -202,16 +198,8 @@ TEST (Bassman, SmallSignalGainFollowsTheChain)
 // sine the sections in front deliver, carried on by the oversampler and the sections behind.
 TEST (Bassman, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float knobs[KNOBS] = { 0.4f, 0.7f, 0.8f, 0.6f, 0.3f, 0.7f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (double drive : { 0.3, 3.0, 300.0 })
-    {
-        Bassman model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs),
-                                                       afterShaper (knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (ModelTest::make<Bassman>, shaper, beforeShaper, afterShaper,
+                                                     { { 0.4f, 0.7f, 0.8f, 0.6f, 0.3f, 0.7f } }, { 0.3, 3.0, 300.0 });
 }
 
 // Turning the preamp down glides the two sections toward g = 0: the output dies away instead of stopping dead or

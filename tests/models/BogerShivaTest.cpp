@@ -69,11 +69,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
 }
 
 // The small-signal gain: the sections in front, the shaper's slope at 0, the oversampler and the sections behind.
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 TEST (BogerShiva, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
@@ -104,17 +100,8 @@ TEST (BogerShiva, SmallSignalGainFollowsTheChain)
 // network. Two tone settings, so a tone stack placed after the shaper would show.
 TEST (BogerShiva, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float settings[][KNOBS] = { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f }, { 0.6f, 0.7f, 0.8f, 1.0f, 0.0f } };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (const auto& knobs : settings)
-        for (double drive : { 0.3, 3.0, 300.0 })
-        {
-            BogerShiva model;
-            ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-            const auto out = ModelTest::drivenFundamental (
-                model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs), afterShaper (knobs, freq, fs));
-            EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
-                << "shaper input amplitude " << drive << ", bass " << knobs[BASS] << ", treble " << knobs[TREBLE];
-        }
+    ModelTest::expectDrivenFundamentalFollowsShaper (
+        ModelTest::make<BogerShiva>, shaper, beforeShaper, afterShaper,
+        { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f }, { 0.6f, 0.7f, 0.8f, 1.0f, 0.0f } }, { 0.3, 3.0, 300.0 });
 }
 } // namespace

@@ -276,19 +276,9 @@ TEST (CarvinLegacy, LeadChannelSmallSignalGainFollowsItsChain)
 // tone stack in front of the clip would show.
 TEST (CarvinLegacy, DrivenHardTheLeadFundamentalFollowsTheClip)
 {
-    const float settings[][KNOBS] = { { 0, 0, 0, 0, 0, 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f },
-                                      { 0, 0, 0, 0, 0, 0.6f, 0.7f, 0.8f, 1.0f, 0.0f, 0.0f } };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto harmonics only
-    for (const auto& knobs : settings)
-        for (double drive : { 0.3, 3.0, 30.0 })
-        {
-            auto model = onChannel (1)();
-            ModelTest::initModel (*model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-            const auto out =
-                ModelTest::drivenFundamental (*model, leadClip, drive, freq, fs, leadBeforeShaper (knobs, freq, fs),
-                                              leadAfterShaper (knobs, freq, fs));
-            EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
-                << "clip input amplitude " << drive << ", bass " << knobs[LEAD_BASS];
-        }
+    ModelTest::expectDrivenFundamentalFollowsShaper (onChannel (1), leadClip, leadBeforeShaper, leadAfterShaper,
+                                                     { { 0, 0, 0, 0, 0, 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f },
+                                                       { 0, 0, 0, 0, 0, 0.6f, 0.7f, 0.8f, 1.0f, 0.0f, 0.0f } },
+                                                     { 0.3, 3.0, 30.0 });
 }
 } // namespace

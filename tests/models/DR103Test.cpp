@@ -107,11 +107,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
            * (4.0 * k.master);
 }
 
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 TEST (DR103, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
@@ -155,17 +151,8 @@ TEST (DR103, SmallSignalGainFollowsTheChain)
 // a tone stack placed after the shaper would show.
 TEST (DR103, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float settings[][KNOBS] = { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f }, { 0.6f, 0.7f, 0.8f, 1.0f, 0.0f, 1.0f } };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (const auto& knobs : settings)
-        for (double drive : { 0.1, 1.0, 30.0 })
-        {
-            DR103 model;
-            ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-            const auto out = ModelTest::drivenFundamental (
-                model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs), afterShaper (knobs, freq, fs));
-            EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
-                << "shaper input amplitude " << drive << ", bass " << knobs[BASS] << ", middle " << knobs[MIDDLE];
-        }
+    ModelTest::expectDrivenFundamentalFollowsShaper (
+        ModelTest::make<DR103>, shaper, beforeShaper, afterShaper,
+        { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f }, { 0.6f, 0.7f, 0.8f, 1.0f, 0.0f, 1.0f } }, { 0.1, 1.0, 30.0 });
 }
 } // namespace

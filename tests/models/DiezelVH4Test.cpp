@@ -76,11 +76,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
 }
 
 // The small-signal gain: the sections in front, the shaper's slope at 0, the oversampler and the sections behind.
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 TEST (DiezelVH4, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
@@ -110,19 +106,10 @@ TEST (DiezelVH4, SmallSignalGainFollowsTheChain)
 // oversampler and the sections behind.
 TEST (DiezelVH4, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float knobs[KNOBS] = { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    const double drives[] = { 0.05, 1.0, 92.4, 1.0e6 };
-    double measured[4] {};
-    for (int i = 0; i < 4; ++i)
-    {
-        DiezelVH4 model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, shaper, drives[i], freq, fs,
-                                                       beforeShaper (knobs, freq, fs), afterShaper (knobs, freq, fs));
-        measured[i] = out.measured;
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drives[i];
-    }
+    const auto measured = ModelTest::expectDrivenFundamentalFollowsShaper (
+        ModelTest::make<DiezelVH4>, shaper, beforeShaper, afterShaper, { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f } },
+        { 0.05, 1.0, 92.4, 1.0e6 });
+    ASSERT_EQ (measured.size(), 4u);
     EXPECT_GT (measured[2], 2.0 * measured[3]); // a far louder input comes out quieter
 }
 } // namespace

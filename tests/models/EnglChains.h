@@ -119,12 +119,19 @@ inline Complex afterShaper (const Chain& chain, const float* knobs, double freq,
            * (chain.outputGain * master) * product (chain.tail, freq, fs);
 }
 
+// The chain's two parts around its shaper.
+inline ModelTest::ChainPart before (const Chain& chain)
+{
+    return [&chain] (const float* knobs, double freq, double fs) { return beforeShaper (chain, knobs, freq, fs); };
+}
+inline ModelTest::ChainPart after (const Chain& chain)
+{
+    return [&chain] (const float* knobs, double freq, double fs) { return afterShaper (chain, knobs, freq, fs); };
+}
+
 inline ModelTest::ExpectedGain smallSignalGain (const Chain& chain)
 {
-    return [&chain] (const std::vector<float>& knobs, double freq, double fs) {
-        return std::abs (beforeShaper (chain, knobs.data(), freq, fs)) * ModelTest::slopeAtZero (chain.shaper)
-               * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (chain, knobs.data(), freq, fs));
-    };
+    return ModelTest::smallSignalGainOf (chain.shaper, before (chain), after (chain));
 }
 
 // Knob settings for the small-signal check, knobs set after initialisation at 0.5 so that the glides and the
@@ -140,16 +147,7 @@ inline const std::vector<ModelTest::GainCase> GAIN_CASES {
 // sections in front deliver, carried on by the oversampler and the sections behind.
 inline void expectDrivenFundamentalFollowsTheShaper (const ModelTest::ModelFactory& makeModel, const Chain& chain)
 {
-    const float knobs[KNOBS] = { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (double drive : { 0.05, 1.0, 100.0 })
-    {
-        auto model = makeModel();
-        ModelTest::initModel (*model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out =
-            ModelTest::drivenFundamental (*model, chain.shaper, drive, freq, fs, beforeShaper (chain, knobs, freq, fs),
-                                          afterShaper (chain, knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (makeModel, chain.shaper, before (chain), after (chain),
+                                                     { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f } }, { 0.05, 1.0, 100.0 });
 }
 } // namespace EnglTest

@@ -74,11 +74,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
            * prototypeResponse (sectionC, freq, fs) * prototypeResponse (sectionD, freq, fs);
 }
 
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 // Knobs are set after the model has run at 0.5 everywhere, so the glides and tone-stack rebuilds are part of what
 // is measured. Middle 1 and treble 1 put m and t at 0, the ends of the tone stack's range.
@@ -101,15 +97,8 @@ TEST (FenderBlackface, SmallSignalGainFollowsTheChain)
 // factor 7 after the division) makes of the sine in front, carried on by the oversampler and the sections behind.
 TEST (FenderBlackface, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float knobs[KNOBS] = { 0.7f, 0.8f, 0.4f, 0.6f, 0.5f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (double drive : { 0.3, 3.0, 300.0 })
-    {
-        FenderBlackface model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs),
-                                                       afterShaper (knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (ModelTest::make<FenderBlackface>, shaper, beforeShaper,
+                                                     afterShaper, { { 0.7f, 0.8f, 0.4f, 0.6f, 0.5f } },
+                                                     { 0.3, 3.0, 300.0 });
 }
 } // namespace

@@ -87,11 +87,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
 
 // A small sine meets the slope 26.83 / 7.818 on its positive half and 2.75 / 1.425 on its negative half; its
 // fundamental sees the mean of the two, which is what the central difference gives.
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 TEST (Friedman100HBE, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
@@ -118,15 +114,8 @@ TEST (Friedman100HBE, SmallSignalGainFollowsTheChain)
 // with either sign's curve would miss it.
 TEST (Friedman100HBE, DrivenHardTheFundamentalFollowsBothHalvesOfTheShaper)
 {
-    const float knobs[KNOBS] = { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto harmonics only
-    for (double drive : { 0.2, 2.0, 200.0 })
-    {
-        Friedman100HBE model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, oddPart, drive, freq, fs, beforeShaper (knobs, freq, fs),
-                                                       afterShaper (knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (ModelTest::make<Friedman100HBE>, oddPart, beforeShaper,
+                                                     afterShaper, { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f } },
+                                                     { 0.2, 2.0, 200.0 });
 }
 } // namespace

@@ -53,11 +53,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
            * (16.0 * static_cast<double> (knobs[MASTER]));
 }
 
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 // Started at 0.5 everywhere and then given their knobs, the three tone sections are rebuilt along their own glides
 // and the presence at the next block start.
@@ -81,17 +77,8 @@ TEST (MatchlessCheiftainReverb, SmallSignalGainFollowsTheChain)
 // Two tone settings, so a treble section in front of the shaper, or bass and middle behind it, would show.
 TEST (MatchlessCheiftainReverb, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float settings[][KNOBS] = { { 0.6f, 0.7f, 0.8f, 0.4f, 0.5f, 0.6f }, { 0.6f, 0.7f, 0.8f, 0.0f, 1.0f, 0.0f } };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (const auto& knobs : settings)
-        for (double drive : { 0.1, 1.0, 100.0 })
-        {
-            MatchlessCheiftainReverb model;
-            ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-            const auto out = ModelTest::drivenFundamental (
-                model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs), afterShaper (knobs, freq, fs));
-            EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
-                << "shaper input amplitude " << drive << ", bass " << knobs[BASS] << ", treble " << knobs[TREBLE];
-        }
+    ModelTest::expectDrivenFundamentalFollowsShaper (
+        ModelTest::make<MatchlessCheiftainReverb>, shaper, beforeShaper, afterShaper,
+        { { 0.6f, 0.7f, 0.8f, 0.4f, 0.5f, 0.6f }, { 0.6f, 0.7f, 0.8f, 0.0f, 1.0f, 0.0f } }, { 0.1, 1.0, 100.0 });
 }
 } // namespace

@@ -186,6 +186,38 @@ DrivenFundamental drivenFundamental (IAudioProcessor& model, Shaper shaper, doub
     return { measured, expected };
 }
 
+ExpectedGain smallSignalGainOf (Shaper shaper, ChainPart before, ChainPart after)
+{
+    return [=] (const std::vector<float>& knobs, double freq, double fs) {
+        return std::abs (before (knobs.data(), freq, fs)) * slopeAtZero (shaper)
+               * std::abs (oversamplerResponse (freq, fs) * after (knobs.data(), freq, fs));
+    };
+}
+
+std::vector<double> expectDrivenFundamentalFollowsShaper (const ModelFactory& makeModel, Shaper shaper,
+                                                          const ChainPart& before, const ChainPart& after,
+                                                          const std::vector<std::vector<float>>& settings,
+                                                          const std::vector<double>& drives)
+{
+    const double freq = 441.0, fs = 44100.0;
+    std::vector<double> measured;
+    for (const auto& knobs : settings)
+        for (double drive : drives)
+        {
+            auto model = makeModel();
+            initModel (*model, static_cast<float> (fs), knobs);
+            const auto out = drivenFundamental (*model, shaper, drive, freq, fs, before (knobs.data(), freq, fs),
+                                                after (knobs.data(), freq, fs));
+            std::ostringstream where;
+            for (float k : knobs)
+                where << " " << k;
+            EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
+                << "shaper input amplitude " << drive << ", knobs" << where.str();
+            measured.push_back (out.measured);
+        }
+    return measured;
+}
+
 void expectParameterNames (IAudioProcessor& model, const std::vector<std::string>& names)
 {
     EXPECT_EQ (model.getParamNum(), static_cast<int> (names.size()));

@@ -131,6 +131,22 @@ struct DrivenFundamental
 DrivenFundamental drivenFundamental (IAudioProcessor& model, Shaper shaper, double drive, double freq, double fs,
                                      Complex beforeShaper, Complex afterShaper);
 
+// A chain's response in front of its waveshaper, or behind it, at the raw knobs, a frequency and a rate.
+using ChainPart = std::function<Complex (const float* knobs, double freq, double fs)>;
+
+// The small-signal gain of a chain split at its shaper: |before|, the shaper's slope at 0, and the response of the
+// oversampler and of after.
+ExpectedGain smallSignalGainOf (Shaper shaper, ChainPart before, ChainPart after);
+
+// Into the shaper's curve and far past it: for every knob setting and every drive (the amplitude the shaper's
+// input sees), a fresh model initialised at 44.1 kHz puts out, from a 441 Hz sine (whose harmonics alias onto
+// harmonics only), the fundamental that the shaper makes of it, carried on by the oversampler and after, within
+// 0.5 %. Returns the measured fundamentals, setting by setting and drive by drive.
+std::vector<double> expectDrivenFundamentalFollowsShaper (const ModelFactory& makeModel, Shaper shaper,
+                                                          const ChainPart& before, const ChainPart& after,
+                                                          const std::vector<std::vector<float>>& settings,
+                                                          const std::vector<double>& drives);
+
 // The model answers with exactly these parameter names, in this order, and no others.
 void expectParameterNames (IAudioProcessor& model, const std::vector<std::string>& names);
 

@@ -64,11 +64,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
     return prototypeResponse (toneStack (l, m, t), freq, fs) * 2.0 * static_cast<double> (knobs[MASTER]);
 }
 
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 // The fast cube stands in for std::pow (x, 3.0f) bit for bit: a stride through every float bit pattern, and the
 // values near a rounding midpoint where it has to ask the power function.
@@ -113,15 +109,7 @@ TEST (OrangeAD30, SmallSignalGainFollowsTheChain)
 
 TEST (OrangeAD30, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float knobs[KNOBS] = { 0.6f, 0.7f, 0.4f, 0.5f, 0.6f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (double drive : { 0.1, 1.0, 30.0, 300.0 })
-    {
-        OrangeAD30 model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs),
-                                                       afterShaper (knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (ModelTest::make<OrangeAD30>, shaper, beforeShaper, afterShaper,
+                                                     { { 0.6f, 0.7f, 0.4f, 0.5f, 0.6f } }, { 0.1, 1.0, 30.0, 300.0 });
 }
 } // namespace

@@ -70,11 +70,7 @@ Complex afterShaper (const float* k, double freq, double fs)
            * (1.8 * k[MASTER]);
 }
 
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 // Knobs are set after initialisation at 0.5, so the glides, the presence network among them, are measured too.
 TEST (Rectifier, SmallSignalGainFollowsTheChain)
@@ -96,15 +92,7 @@ TEST (Rectifier, SmallSignalGainFollowsTheChain)
 // sine the sections in front deliver, carried on by the oversampler and everything behind it.
 TEST (Rectifier, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float knobs[KNOBS] = { 0.7f, 0.4f, 0.6f, 0.5f, 0.8f, 0.7f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (double drive : { 0.03, 0.3, 30.0 })
-    {
-        Rectifier model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs),
-                                                       afterShaper (knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (ModelTest::make<Rectifier>, shaper, beforeShaper, afterShaper,
+                                                     { { 0.7f, 0.4f, 0.6f, 0.5f, 0.8f, 0.7f } }, { 0.03, 0.3, 30.0 });
 }
 } // namespace

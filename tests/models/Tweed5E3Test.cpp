@@ -48,11 +48,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
     return prototypeResponse (sectionE, freq, fs) * 0.2 * rtaper7 (knobs[MASTER], 0.35, 0.65);
 }
 
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 // Knobs are set after the model has run at 0.5 everywhere, so the glides and the tone section's rebuilds are part
 // of what is measured. "Tone" 0 and 1 are the ends of the tone section's corner (time constants 0.002001 and
@@ -73,15 +69,7 @@ TEST (Tweed5E3, SmallSignalGainFollowsTheChain)
 
 TEST (Tweed5E3, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float knobs[KNOBS] = { 0.9f, 0.6f, 0.3f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (double drive : { 0.3, 3.0, 300.0 })
-    {
-        Tweed5E3 model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs),
-                                                       afterShaper (knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (ModelTest::make<Tweed5E3>, shaper, beforeShaper, afterShaper,
+                                                     { { 0.9f, 0.6f, 0.3f } }, { 0.3, 3.0, 300.0 });
 }
 } // namespace

@@ -77,11 +77,7 @@ TEST (VoxAC30, ToneStackMatchesItsTermTableOverTheKnobGrid)
 }
 
 // The small-signal gain: the sections in front, the shaper's slope at 0, the oversampler and the sections behind.
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 // Knobs are set after the model has run at 0.5 everywhere, so glides and the presence recompute at a block start
 // are part of what is measured.
@@ -104,15 +100,7 @@ TEST (VoxAC30, SmallSignalGainFollowsTheChain)
 // sine the sections in front deliver, carried on by the oversampler and the sections behind.
 TEST (VoxAC30, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float knobs[KNOBS] = { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (double drive : { 0.3, 3.0, 300.0 })
-    {
-        VoxAC30 model;
-        ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-        const auto out = ModelTest::drivenFundamental (model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs),
-                                                       afterShaper (knobs, freq, fs));
-        EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005) << "shaper input amplitude " << drive;
-    }
+    ModelTest::expectDrivenFundamentalFollowsShaper (ModelTest::make<VoxAC30>, shaper, beforeShaper, afterShaper,
+                                                     { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f } }, { 0.3, 3.0, 300.0 });
 }
 } // namespace

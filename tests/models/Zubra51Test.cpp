@@ -93,11 +93,7 @@ Complex afterShaper (const float* knobs, double freq, double fs)
            * (7.0 * k.master);
 }
 
-double smallSignalGain (const std::vector<float>& knobs, double freq, double fs)
-{
-    return std::abs (beforeShaper (knobs.data(), freq, fs)) * ModelTest::slopeAtZero (shaper)
-           * std::abs (ModelTest::oversamplerResponse (freq, fs) * afterShaper (knobs.data(), freq, fs));
-}
+const ModelTest::ExpectedGain smallSignalGain = ModelTest::smallSignalGainOf (shaper, beforeShaper, afterShaper);
 
 TEST (Zubra51, ToneStackMatchesItsTermTableOverTheKnobGrid)
 {
@@ -127,17 +123,8 @@ TEST (Zubra51, SmallSignalGainFollowsTheChain)
 // behind. Two tone settings, so a tone stack placed in front of the shaper would show.
 TEST (Zubra51, DrivenHardTheFundamentalFollowsTheShaper)
 {
-    const float settings[][KNOBS] = { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f }, { 0.6f, 0.7f, 0.8f, 0.0f, 1.0f, 0.2f } };
-    const double freq = 441.0, fs = 44100.0; // harmonics alias onto odd harmonics only
-    for (const auto& knobs : settings)
-        for (double drive : { 0.01, 0.3, 30.0 })
-        {
-            Zubra51 model;
-            ModelTest::initModel (model, static_cast<float> (fs), std::vector<float> (knobs, knobs + KNOBS));
-            const auto out = ModelTest::drivenFundamental (
-                model, shaper, drive, freq, fs, beforeShaper (knobs, freq, fs), afterShaper (knobs, freq, fs));
-            EXPECT_NEAR (out.measured / out.expected, 1.0, 0.005)
-                << "shaper input amplitude " << drive << ", bass " << knobs[BASS] << ", middle " << knobs[MIDDLE];
-        }
+    ModelTest::expectDrivenFundamentalFollowsShaper (
+        ModelTest::make<Zubra51>, shaper, beforeShaper, afterShaper,
+        { { 0.6f, 0.7f, 0.8f, 0.4f, 0.6f, 0.5f }, { 0.6f, 0.7f, 0.8f, 0.0f, 1.0f, 0.2f } }, { 0.01, 0.3, 30.0 });
 }
 } // namespace
