@@ -40,7 +40,9 @@ rm -rf "$probe"
 export ASAN_OPTIONS="detect_leaks=$leaks"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON -DTONZIK_BUILD_BENCH=OFF
+# The artwork is drawn by the Release build's generator: the same pictures, minutes sooner than under ASan.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON -DTONZIK_BUILD_BENCH=OFF \
+    -DTONZIK_ARTWORK_GENERATOR="$PWD/build/tools/artwork/artwork_generator"
 cmake --build build-asan -j"$JOBS"
 ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
 

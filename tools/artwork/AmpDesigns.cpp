@@ -67,7 +67,7 @@ const std::vector<AmpDesign>& ampDesigns()
           L::panelAbove, V::rhino, 0xff2c4c78, C::blueCloth, 0xffa8a8a0, P::painted, 0xffe8e0cc, 0xff1a2a48, 0,
           F::sansBoldItalic, 0xff1a2a48, M::badge, K::amberDot, W::rockerRed, 0xff3a80ff, true, 0xffffa050 },
         { 918, "British Lead 900", "Hi-Gain", "british-lead-900", "British Lead", "900",
-          L::panelBelow, V::levant, 0xff151515, C::goldWeave, 0xff1a1a1a, P::painted, 0xff1c1c1c, 0xffd8b862, 0xffc8a048,
+          L::panelBelow, V::levant, 0xff151515, C::blackMesh, 0xff242424, P::painted, 0xff1c1c1c, 0xffd8b862, 0xffc8a048,
           F::serifBoldItalic, 0xffd8b862, M::script, K::goldCap, W::bat, 0xffd01818, true, 0xffff8a30 },
         { 919, "California Lead 100", "Hi-Gain", "california-lead-100", "California", "LEAD 100",
           L::fullFace, V::levant, 0xff181818, C::blackMesh, 0xff1c1c1c, P::painted, 0xff121212, 0xffe8e0d0, 0,

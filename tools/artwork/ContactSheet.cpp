@@ -8,6 +8,7 @@
 #include "tools/artwork/PedalArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace ContactSheet
@@ -130,7 +131,10 @@ juce::Image windowMock (Renderer& r, int shownCabinet)
     const auto& cab = CabinetArt::cabinets()[9]; // 810, the cabinet of a first start
     tile (g, r, Rect (70, 64, 130, 77), PedalArt::thumbnailName (pedal), pedal.name, false);
     tile (g, r, Rect (270, 64, 130, 77), AmpArt::thumbnailName (amp), amp.name, shownCabinet == 0);
-    tile (g, r, Rect (520, 64, 130, 77), CabinetArt::thumbnailName (cab), cab.name, shownCabinet != 0);
+    if (shownCabinet == 2)
+        tile (g, r, Rect (520, 64, 130, 77), "IRLoader/thumb.png", "IR Loader", true);
+    else
+        tile (g, r, Rect (520, 64, 130, 77), CabinetArt::thumbnailName (cab), cab.name, shownCabinet != 0);
     for (auto [x, on] : { std::pair<int, bool> { 45, false }, { 245, true }, { 495, true } })
         g.drawImageAt (r.get (on ? "Switch/switch-ir-on.png" : "Switch/switch-ir-off.png"), x, 116);
 
@@ -141,6 +145,54 @@ juce::Image windowMock (Renderer& r, int shownCabinet)
         juce::Graphics::ScopedSaveState s (g);
         g.setOrigin ((924 - AmpArt::PANEL_W) / 2, 151);
         AmpArt::paintWithControls (g, amp, plan, true, 1.0f);
+    }
+    else if (shownCabinet == 2)
+    {
+        // The impulse-response loader with a response loaded, its knobs at their defaults.
+        const juce::Point<int> o (28, 151);
+        g.drawImageAt (r.get ("IRLoader/IRLoader.png"), o.x, o.y);
+        juce::Path wave;
+        for (int i = 0; i <= 348; ++i)
+        {
+            const float t = static_cast<float> (i) / 348.0f;
+            const float v = std::exp (-t * 9.0f) * std::sin (t * 260.0f) * (i < 4 ? 1.0f : 0.8f);
+            const float px = static_cast<float> (o.x + 347 + 25 + i),
+                        py = static_cast<float> (o.y + 40 + 70) - v * 38.0f;
+            if (i == 0)
+                wave.startNewSubPath (px, py);
+            else
+                wave.lineTo (px, py);
+        }
+        g.setColour (juce::Colours::white);
+        g.strokePath (wave, juce::PathStrokeType (1.0f));
+        const auto info = juce::Colour (0xffa19b94);
+        Drawing::text (g, "Room 1.wav",
+                       Rect (static_cast<float> (o.x + 347 + 20), static_cast<float> (o.y + 40 + 95), 200, 20),
+                       label (15.0f), info, juce::Justification::topLeft);
+        Drawing::text (g, "48000Hz, 24bit",
+                       Rect (static_cast<float> (o.x + 347 + 20), static_cast<float> (o.y + 40 + 115), 200, 20),
+                       label (15.0f), info, juce::Justification::topLeft);
+        g.setColour (juce::Colour (0xff2a2c30));
+        g.fillRoundedRectangle (Rect (static_cast<float> (o.x + 645), static_cast<float> (o.y + 145), 70, 22), 4.0f);
+        Drawing::text (g, "Load...", Rect (static_cast<float> (o.x + 645), static_cast<float> (o.y + 145), 70, 22),
+                       label (14.0f), juce::Colours::lightgrey);
+        g.drawImageAt (r.get ("Switch/switch-ir-on.png"), o.x + 700, o.y + 55);
+        const std::tuple<int, float, const char*, const char*> knobs[] = { { 367, 1.0f, "LPF", "OFF" },
+                                                                           { 492, 0.0f, "HPF", "OFF" },
+                                                                           { 647, 0.4f, "Level", "-10.0dB" } };
+        for (auto& [kx, p, name, value] : knobs)
+        {
+            const auto bg = r.get ("Knob/IRLoader/background.png"), ptr = r.get ("Knob/IRLoader/knob.png");
+            const float x = static_cast<float> (o.x + kx), y = static_cast<float> (o.y + 179);
+            g.drawImage (bg, juce::roundToInt (x), juce::roundToInt (y), 92, 92, 0, 0, bg.getWidth(), bg.getHeight());
+            const float angle = 1.2f * juce::MathConstants<float>::pi + p * 1.6f * juce::MathConstants<float>::pi;
+            g.drawImageTransformed (ptr, juce::AffineTransform::scale (92.0f / static_cast<float> (ptr.getWidth()))
+                                             .rotated (angle, 46.0f, 46.0f)
+                                             .translated (x, y));
+            Drawing::text (g, value, Rect (x + 21.0f, y + 99.0f, 50.0f, 18.0f), label (13.0f), juce::Colours::white);
+            Drawing::text (g, name, Rect (x, y + 110.0f, 92.0f, 18.0f), label (15.0f), juce::Colours::lightgrey,
+                           juce::Justification::centredTop);
+        }
     }
     else
     {
@@ -324,5 +376,6 @@ void writeAll (const ImageWriter& writer, const juce::File& folder)
     }
     ImageWriter::writePng (windowMock (r, 0), folder.getChildFile ("window-mock.png"));
     ImageWriter::writePng (windowMock (r, 1), folder.getChildFile ("window-mock-cabinet.png"));
+    ImageWriter::writePng (windowMock (r, 2), folder.getChildFile ("window-mock-ir-loader.png"));
 }
 } // namespace ContactSheet

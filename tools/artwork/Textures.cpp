@@ -30,21 +30,48 @@ float noise (float u, float v, float w, float h, int cellsX, int cellsY, std::ui
 
 juce::Image makeTile (int w, int h, float scale, const std::function<juce::Colour (float u, float v)>& shade)
 {
-    const int pw = juce::roundToInt (static_cast<float> (w) * scale);
-    const int ph = juce::roundToInt (static_cast<float> (h) * scale);
+    const int pw = juce::jmax (1, juce::roundToInt (static_cast<float> (w) * scale));
+    const int ph = juce::jmax (1, juce::roundToInt (static_cast<float> (h) * scale));
+    const float sx = static_cast<float> (w) / static_cast<float> (pw),
+                sy = static_cast<float> (h) / static_cast<float> (ph);
+    // Below a pixel a unit (thumbnails), each pixel averages a grid of samples instead of picking one thread.
+    const int n = juce::jlimit (1, 6, static_cast<int> (std::ceil (1.5f / scale)));
+    const float k = 1.0f / static_cast<float> (n * n);
     juce::Image tile (juce::Image::ARGB, pw, ph, false);
     juce::Image::BitmapData pixels (tile, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < ph; ++y)
         for (int x = 0; x < pw; ++x)
-            pixels.setPixelColour (
-                x, y, shade ((static_cast<float> (x) + 0.5f) / scale, (static_cast<float> (y) + 0.5f) / scale));
+        {
+            float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i)
+                {
+                    const float u =
+                        (static_cast<float> (x) + (static_cast<float> (i) + 0.5f) / static_cast<float> (n)) * sx;
+                    const float v =
+                        (static_cast<float> (y) + (static_cast<float> (j) + 0.5f) / static_cast<float> (n)) * sy;
+                    const auto c = shade (u, v);
+                    r += c.getFloatRed();
+                    g += c.getFloatGreen();
+                    b += c.getFloatBlue();
+                    a += c.getFloatAlpha();
+                }
+            pixels.setPixelColour (x, y, juce::Colour::fromFloatRGBA (r * k, g * k, b * k, a * k));
+        }
+    tile.getProperties()->set ("logicalWidth", w);
+    tile.getProperties()->set ("logicalHeight", h);
     return tile;
 }
 
 void fillWithTile (juce::Graphics& g, const juce::Path& area, const juce::Image& tile, float scale, float opacity)
 {
+    // The tile's own logical size, so that rounding its pixel size cannot change the pattern's period.
+    const auto* properties = tile.getProperties();
+    const float w = static_cast<float> (properties->getWithDefault ("logicalWidth", tile.getWidth() / scale));
+    const float h = static_cast<float> (properties->getWithDefault ("logicalHeight", tile.getHeight() / scale));
     juce::Graphics::ScopedSaveState state (g);
-    g.setFillType (juce::FillType (tile, juce::AffineTransform::scale (1.0f / scale)));
+    g.setFillType (juce::FillType (tile, juce::AffineTransform::scale (w / static_cast<float> (tile.getWidth()),
+                                                                       h / static_cast<float> (tile.getHeight()))));
     g.setOpacity (opacity);
     g.fillPath (area);
 }
@@ -71,7 +98,7 @@ juce::Image clothTile (Cloth cloth, juce::Colour tint, float scale)
         case Cloth::goldWeave:
         {
             const bool salt = cloth == Cloth::basketWeave;
-            const auto threadB = cloth == Cloth::goldWeave ? juce::Colour (0xffb8923a) : tint.brighter (0.5f);
+            const auto threadB = cloth == Cloth::goldWeave ? juce::Colour (0xff8a6e30) : tint.brighter (0.5f);
             return makeTile (size, size, scale, [=] (float u, float v) {
                 // 3-unit threads in 2x2 blocks that alternate direction: a basket weave.
                 const int bx = static_cast<int> (std::floor (u / 6.0f)), by = static_cast<int> (std::floor (v / 6.0f));
@@ -79,9 +106,10 @@ juce::Image clothTile (Cloth cloth, juce::Colour tint, float scale)
                 const float along = horizontal ? std::fmod (v, 3.0f) / 3.0f : std::fmod (u, 3.0f) / 3.0f;
                 const int threadIndex = static_cast<int> (std::floor (horizontal ? v / 3.0f : u / 3.0f));
                 const float p = threadProfile (along);
+                // Light and dark yarns alternate thread by thread (salt and pepper, or gold on black).
                 auto base = tint;
                 if (salt || cloth == Cloth::goldWeave)
-                    base = hash (threadIndex, horizontal ? bx : by, 11) > 0.55f ? threadB : tint;
+                    base = ((threadIndex + (horizontal ? bx : by)) & 1) == 0 ? threadB : tint;
                 const float grain = (noise (u, v, 48, 48, 64, 64, 3) - 0.5f) * 0.25f;
                 return shadeBy (base, (p - 0.6f) * 0.55f + grain);
             });
@@ -98,11 +126,14 @@ juce::Image clothTile (Cloth cloth, juce::Colour tint, float scale)
             });
         case Cloth::silverSparkle:
             return makeTile (size, size, scale, [=] (float u, float v) {
-                const float warp = threadProfile (std::fmod (u, 2.0f) / 2.0f);
-                const float weft = threadProfile (std::fmod (v, 2.0f) / 2.0f);
-                const bool silver = hash (static_cast<int> (u / 2.0f), static_cast<int> (v / 2.0f), 5) > 0.45f;
-                const auto thread = silver ? tint : juce::Colour (0xff202226);
-                return shadeBy (thread, (warp * weft - 0.45f) * 0.7f);
+                // Silver warp over a dark weft in a plain weave, with a glint here and there.
+                const float pitch = 1.5f;
+                const int ix = static_cast<int> (u / pitch), iy = static_cast<int> (v / pitch);
+                const bool warpOnTop = ((ix + iy) & 1) == 0;
+                const float profile = threadProfile (std::fmod (warpOnTop ? u : v, pitch) / pitch);
+                const auto thread = warpOnTop ? tint : juce::Colour (0xff2a2c32);
+                const float glint = hash (ix, iy, 5) > 0.93f ? 0.25f : 0.0f;
+                return shadeBy (thread, (profile - 0.6f) * 0.6f + glint);
             });
         case Cloth::oxblood:
         case Cloth::blueCloth:
