@@ -19,6 +19,13 @@ void ArtworkFonts::load()
         faces[i] = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
         if (faces[i] == nullptr)
             throw std::runtime_error (std::string ("cannot load the font ") + files[i]);
+
+        // The typeface reads its glyphs from the font file on first use and is not safe to do that from several
+        // drawing threads at once: read every glyph the pictures use now, on this thread.
+        juce::String all;
+        for (juce::juce_wchar c = 32; c < 127; ++c)
+            all += juce::String::charToString (c);
+        juce::Font (faces[i]).getStringWidthFloat (all);
     }
 }
 
