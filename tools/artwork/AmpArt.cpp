@@ -531,30 +531,38 @@ void paintSwitchPicture (juce::Graphics& g, const juce::String& name, Rect a)
     }
     if (name.contains ("/rocker-"))
     {
+        // A rocker seen from the front: the pressed half sinks and looks short and dark, the raised half is long
+        // and catches the light. On, the "I" half is pressed, and the red rocker lights up.
         const bool red = name.contains ("red");
-        const auto body = red ? juce::Colour (0xffc01818) : juce::Colour (0xff1e1e1e);
+        const auto body =
+            red ? (on ? juce::Colour (0xffff3a2a) : juce::Colour (0xff8a1410)) : juce::Colour (0xff262626);
         const Rect bezel = a.reduced (1.0f);
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.fillRoundedRectangle (bezel.translated (0.0f, 1.5f), 3.0f);
-        g.setColour (juce::Colour (0xff0c0c0c));
+        g.setColour (juce::Colour (0xff0a0a0a));
         g.fillRoundedRectangle (bezel, 3.0f);
         const Rect rocker = bezel.reduced (3.0f);
-        const float mid = rocker.getCentreY();
-        // The pressed half sits low and dark, the raised half catches the light.
-        const Rect upper (rocker.getX(), rocker.getY(), rocker.getWidth(), mid - rocker.getY());
-        const Rect lower (rocker.getX(), mid, rocker.getWidth(), rocker.getBottom() - mid);
-        g.setGradientFill (juce::ColourGradient (body.brighter (on ? 0.1f : 0.6f), 0.0f, upper.getY(),
-                                                 body.darker (on ? 0.7f : 0.1f), 0.0f, upper.getBottom(), false));
-        g.fillRoundedRectangle (upper, 2.0f);
-        g.setGradientFill (juce::ColourGradient (body.brighter (on ? 0.6f : 0.05f), 0.0f, lower.getY(),
-                                                 body.darker (on ? 0.1f : 0.8f), 0.0f, lower.getBottom(), false));
-        g.fillRoundedRectangle (lower, 2.0f);
-        const auto mark = juce::Colour (0xffeeeeee).withAlpha (0.85f);
-        g.setColour (mark);
-        g.fillRect (Rect (rocker.getCentreX() - 1.0f, upper.getY() + 4.0f, 2.0f, upper.getHeight() - 8.0f));
-        g.drawEllipse (Rect (rocker.getCentreX() - 4.0f, lower.getCentreY() - 4.0f, 8.0f, 8.0f), 1.4f);
+        const float split = rocker.getY() + rocker.getHeight() * (on ? 0.4f : 0.6f);
+        const Rect upper (rocker.getX(), rocker.getY(), rocker.getWidth(), split - rocker.getY());
+        const Rect lower (rocker.getX(), split, rocker.getWidth(), rocker.getBottom() - split);
+        const Rect& pressed = on ? upper : lower;
+        const Rect& raised = on ? lower : upper;
+        g.setGradientFill (juce::ColourGradient (body.darker (0.9f), 0.0f, pressed.getY(), body.darker (0.5f), 0.0f,
+                                                 pressed.getBottom(), false));
+        g.fillRoundedRectangle (pressed, 2.0f);
+        g.setGradientFill (juce::ColourGradient (body.brighter (0.5f), 0.0f, raised.getY(), body.darker (0.3f), 0.0f,
+                                                 raised.getBottom(), false));
+        g.fillRoundedRectangle (raised, 2.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.35f));
+        g.fillRect (Rect (raised.getX() + 1.0f, on ? raised.getY() + 0.5f : raised.getY() + 1.0f,
+                          raised.getWidth() - 2.0f, 1.0f));
+        g.setColour (juce::Colour (0xffeeeeee).withAlpha (0.85f));
+        g.fillRect (
+            Rect (rocker.getCentreX() - 1.0f, upper.getY() + 3.0f, 2.0f, juce::jmax (2.0f, upper.getHeight() - 6.0f)));
+        const float ring = juce::jmin (8.0f, lower.getHeight() - 5.0f);
+        g.drawEllipse (Rect (ring, ring).withCentre (lower.getCentre()), 1.4f);
         if (on && red)
-            Drawing::glow (g, upper.getCentre(), 14.0f, juce::Colour (0xffff4040), 0.35f);
+            Drawing::glow (g, rocker.getCentre(), 20.0f, juce::Colour (0xffff4030), 0.4f);
         return;
     }
     if (name.contains ("/button-"))

@@ -374,6 +374,23 @@ void writeAll (const ImageWriter& writer, const juce::File& folder)
         g.drawImageAt (r.get (AmpArt::pictureName (d, false)), 20, 54 + AmpArt::PANEL_H);
         ImageWriter::writePng (image, folder.getChildFile ("amp-" + juce::String (d.id) + "-" + d.slug + ".png"));
     }
+    // The pedal selector (300 x 365) as its call-out box shows it, one pedal after the other.
+    {
+        juce::Image image (juce::Image::ARGB, 3 * 320, 385, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff1a1b1e));
+        int x = 10;
+        for (auto& pedal : PedalArt::pedals())
+        {
+            g.setColour (juce::Colour (0xff0b0b0b));
+            g.fillRoundedRectangle (Rect (static_cast<float> (x), 10.0f, 300.0f, 365.0f), 6.0f);
+            juce::Graphics::ScopedSaveState s (g);
+            g.setOrigin (x + 150 - PedalArt::PANEL_W / 2, 10 + 182 - PedalArt::PANEL_H / 2);
+            PedalArt::paintWithControls (g, pedal, 1.0f);
+            x += 320;
+        }
+        ImageWriter::writePng (image, folder.getChildFile ("pedal-selector-mock.png"));
+    }
     ImageWriter::writePng (windowMock (r, 0), folder.getChildFile ("window-mock.png"));
     ImageWriter::writePng (windowMock (r, 1), folder.getChildFile ("window-mock-cabinet.png"));
     ImageWriter::writePng (windowMock (r, 2), folder.getChildFile ("window-mock-ir-loader.png"));

@@ -102,32 +102,33 @@ void blackBody (juce::Graphics& g, Point c, float r, float degrees, int flutes, 
 
 void chickenHead (juce::Graphics& g, Point c, float r, float degrees, juce::Colour tone, juce::Colour lineColour)
 {
-    dropShadow (g, c, r * 0.7f);
+    dropShadow (g, c, r * 0.55f);
+    // A long pointer tapering to a rounded tip, a short broad tail and a raised round hub: the chicken head.
     juce::Path p;
-    // A pointer that tapers to its tip upwards, with a broad rounded tail and a round hub.
-    p.startNewSubPath (-r * 0.16f, -r * 0.98f);
-    p.quadraticTo (0.0f, -r * 1.06f, r * 0.16f, -r * 0.98f);
-    p.lineTo (r * 0.42f, r * 0.55f);
-    p.quadraticTo (0.0f, r * 0.95f, -r * 0.42f, r * 0.55f);
+    p.startNewSubPath (-r * 0.11f, -r * 1.0f);
+    p.quadraticTo (0.0f, -r * 1.08f, r * 0.11f, -r * 1.0f);
+    p.lineTo (r * 0.36f, r * 0.3f);
+    p.quadraticTo (r * 0.34f, r * 0.62f, 0.0f, r * 0.66f);
+    p.quadraticTo (-r * 0.34f, r * 0.62f, -r * 0.36f, r * 0.3f);
     p.closeSubPath();
-    p.addEllipse (-r * 0.58f, -r * 0.58f, r * 1.16f, r * 1.16f);
-    p.setUsingNonZeroWinding (true);
     const auto t = juce::AffineTransform::rotation (juce::degreesToRadians (degrees)).translated (c);
-    auto shape = p;
-    shape.applyTransform (t);
+    p.applyTransform (t);
     {
         juce::Graphics::ScopedSaveState s (g);
-        g.addTransform (juce::AffineTransform::translation (0.0f, r * 0.1f));
-        g.setColour (juce::Colours::black.withAlpha (0.45f));
-        g.fillPath (shape);
+        g.addTransform (juce::AffineTransform::translation (r * 0.05f, r * 0.12f));
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.fillPath (p);
     }
     g.setGradientFill (
-        juce::ColourGradient (tone.brighter (0.35f), c.x, c.y - r, tone.darker (0.55f), c.x, c.y + r, false));
-    g.fillPath (shape);
-    g.setColour (tone.darker (0.8f).withAlpha (0.8f));
-    g.strokePath (shape, juce::PathStrokeType (r * 0.035f));
-    litDisc (g, c, r * 0.4f, tone.brighter (0.5f), tone.darker (0.25f));
-    line (g, c, r * 0.5f, r * 0.9f, degrees, r * 0.07f, lineColour);
+        juce::ColourGradient (tone.brighter (0.4f), c.x, c.y - r, tone.darker (0.6f), c.x, c.y + r, false));
+    g.fillPath (p);
+    // A ridge along the pointer's spine.
+    line (g, c, r * 0.1f, r * 0.95f, degrees, r * 0.09f, tone.brighter (0.55f).withAlpha (0.8f));
+    g.setColour (tone.darker (0.9f).withAlpha (0.9f));
+    g.strokePath (p, juce::PathStrokeType (r * 0.035f));
+    dropShadow (g, c, r * 0.32f);
+    litDisc (g, c, r * 0.34f, tone.brighter (0.45f), tone.darker (0.45f));
+    line (g, c, r * 0.55f, r * 0.92f, degrees, r * 0.06f, lineColour);
 }
 
 void skirt (juce::Graphics& g, Point c, float r, float degrees, juce::Colour metal, bool numbers, juce::Colour ink)
