@@ -8,8 +8,13 @@
 #include "tools/artwork/PedalArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 namespace ContactSheet
 {
@@ -330,8 +335,9 @@ juce::Image sheet (Renderer& r, const std::vector<juce::String>& names, int widt
 
 void writeAll (const ImageWriter& writer, const juce::File& folder)
 {
-    Renderer r { writer, {} };
-    std::vector<juce::String> fixed, thumbs, cabs, pedals, amps;
+    // Each sheet is a task of its own, with its own cache of rendered pictures, run on a few threads.
+    std::vector<std::function<void()>> tasks;
+    std::vector<juce::String> fixed, thumbs, cabs, pedals;
     for (auto& p : writer.getPictures())
     {
         if (p.name.contains ("-Thumb/") || p.name == "IRLoader/thumb.png")
@@ -341,41 +347,44 @@ void writeAll (const ImageWriter& writer, const juce::File& folder)
         else if (p.name.startsWith ("Booster/") || p.name.startsWith ("Knob/Pedal")
                  || p.name.startsWith ("Switch/Pedal"))
             pedals.push_back (p.name);
-        else if (p.name.startsWith ("Amp/"))
-            amps.push_back (p.name);
-        else
+        else if (! p.name.startsWith ("Amp/"))
             fixed.push_back (p.name);
     }
-    ImageWriter::writePng (
-        sheet (r, fixed, 1800, 1200.0f, 420.0f, "Fixed pictures, switches and knob strips (frames 0, 50, 100)"),
-        folder.getChildFile ("artwork-contact-sheet.png"));
-    ImageWriter::writePng (sheet (r, thumbs, 1500, 224.0f, 106.0f, "Thumbnails (112 x 53 at 1x)"),
-                           folder.getChildFile ("artwork-thumbnails.png"));
-    ImageWriter::writePng (sheet (r, cabs, 1700, 800.0f, 345.0f, "Cabinet panels"),
-                           folder.getChildFile ("artwork-cabinets.png"));
-    ImageWriter::writePng (sheet (r, pedals, 1300, 300.0f, 345.0f, "Pedals"),
-                           folder.getChildFile ("artwork-pedals.png"));
+    auto addSheet = [&] (std::vector<juce::String> names, int width, float maxW, float maxH, const char* title,
+                         const char* file) {
+        tasks.push_back ([&writer, folder, names, width, maxW, maxH, title, file] {
+            Renderer r { writer, {} };
+            ImageWriter::writePng (sheet (r, names, width, maxW, maxH, title), folder.getChildFile (file));
+        });
+    };
+    addSheet (fixed, 1800, 1200.0f, 420.0f, "Fixed pictures, switches and knob strips (frames 0, 50, 100)",
+              "artwork-contact-sheet.png");
+    addSheet (thumbs, 1500, 224.0f, 106.0f, "Thumbnails (112 x 53 at 1x)", "artwork-thumbnails.png");
+    addSheet (cabs, 1700, 800.0f, 345.0f, "Cabinet panels", "artwork-cabinets.png");
+    addSheet (pedals, 1300, 300.0f, 345.0f, "Pedals", "artwork-pedals.png");
 
     // One picture per amplifier: the panel with its controls as the editor shows it, lit, over the off picture.
-    for (auto& d : ampDesigns())
-    {
-        const auto plan = AmpArt::plan (d, describeModel (d.id));
-        juce::Image image (juce::Image::ARGB, AmpArt::PANEL_W + 40, AmpArt::PANEL_H * 2 + 80, true);
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xff1a1b1e));
-        Drawing::text (g, juce::String (d.id) + "  " + d.name + "  (" + d.category + ")", Rect (20, 6, 800, 24),
-                       ArtworkFonts::get (ArtworkFonts::sansBold, 16.0f), juce::Colours::white,
-                       juce::Justification::centredLeft);
-        {
-            juce::Graphics::ScopedSaveState s (g);
-            g.setOrigin (20, 34);
-            AmpArt::paintWithControls (g, d, plan, true, 1.0f);
-        }
-        g.drawImageAt (r.get (AmpArt::pictureName (d, false)), 20, 54 + AmpArt::PANEL_H);
-        ImageWriter::writePng (image, folder.getChildFile ("amp-" + juce::String (d.id) + "-" + d.slug + ".png"));
-    }
+    for (auto& design : ampDesigns())
+        tasks.push_back ([&writer, folder, &d = design] {
+            Renderer r { writer, {} };
+            const auto plan = AmpArt::plan (d, describeModel (d.id));
+            juce::Image image (juce::Image::ARGB, AmpArt::PANEL_W + 40, AmpArt::PANEL_H * 2 + 80, true);
+            juce::Graphics g (image);
+            g.fillAll (juce::Colour (0xff1a1b1e));
+            Drawing::text (g, juce::String (d.id) + "  " + d.name + "  (" + d.category + ")", Rect (20, 6, 800, 24),
+                           ArtworkFonts::get (ArtworkFonts::sansBold, 16.0f), juce::Colours::white,
+                           juce::Justification::centredLeft);
+            {
+                juce::Graphics::ScopedSaveState s (g);
+                g.setOrigin (20, 34);
+                AmpArt::paintWithControls (g, d, plan, true, 1.0f);
+            }
+            g.drawImageAt (r.get (AmpArt::pictureName (d, false)), 20, 54 + AmpArt::PANEL_H);
+            ImageWriter::writePng (image, folder.getChildFile ("amp-" + juce::String (d.id) + "-" + d.slug + ".png"));
+        });
+
     // The pedal selector (300 x 365) as its call-out box shows it, one pedal after the other.
-    {
+    tasks.push_back ([folder] {
         juce::Image image (juce::Image::ARGB, 3 * 320, 385, true);
         juce::Graphics g (image);
         g.fillAll (juce::Colour (0xff1a1b1e));
@@ -390,9 +399,16 @@ void writeAll (const ImageWriter& writer, const juce::File& folder)
             x += 320;
         }
         ImageWriter::writePng (image, folder.getChildFile ("pedal-selector-mock.png"));
-    }
-    ImageWriter::writePng (windowMock (r, 0), folder.getChildFile ("window-mock.png"));
-    ImageWriter::writePng (windowMock (r, 1), folder.getChildFile ("window-mock-cabinet.png"));
-    ImageWriter::writePng (windowMock (r, 2), folder.getChildFile ("window-mock-ir-loader.png"));
+    });
+    const std::pair<int, const char*> mocks[] = { { 0, "window-mock.png" },
+                                                  { 1, "window-mock-cabinet.png" },
+                                                  { 2, "window-mock-ir-loader.png" } };
+    for (auto& [shown, file] : mocks)
+        tasks.push_back ([&writer, folder, shown = shown, file = file] {
+            Renderer r { writer, {} };
+            ImageWriter::writePng (windowMock (r, shown), folder.getChildFile (file));
+        });
+
+    ImageWriter::runTasks (tasks);
 }
 } // namespace ContactSheet

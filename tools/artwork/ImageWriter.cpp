@@ -107,15 +107,23 @@ void ImageWriter::writeAll (const juce::File& root) const
         if (! job.file.getParentDirectory().createDirectory())
             throw std::runtime_error ("cannot create " + job.file.getParentDirectory().getFullPathName().toStdString());
 
+    std::vector<std::function<void()>> tasks;
+    for (auto& job : jobs)
+        tasks.push_back ([&job] { writePng (render (*job.picture, job.scale), job.file); });
+    runTasks (tasks);
+}
+
+void ImageWriter::runTasks (const std::vector<std::function<void()>>& tasks)
+{
     std::atomic<size_t> next { 0 };
     std::mutex errorLock;
     std::string error;
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
+        for (size_t i = next++; i < tasks.size(); i = next++)
         {
             try
             {
-                writePng (render (*jobs[i].picture, jobs[i].scale), jobs[i].file);
+                tasks[i]();
             }
             catch (const std::exception& e)
             {
@@ -125,9 +133,8 @@ void ImageWriter::writeAll (const juce::File& root) const
         }
     };
     // The shared build machine: a handful of threads is plenty for a few hundred pictures.
-    const unsigned count = juce::jlimit (1u, 8u, std::thread::hardware_concurrency());
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < count; ++t)
+    for (unsigned t = 0; t < juce::jlimit (1u, 8u, std::thread::hardware_concurrency()); ++t)
         threads.emplace_back (work);
     for (auto& t : threads)
         t.join();

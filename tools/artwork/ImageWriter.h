@@ -33,6 +33,9 @@ public:
 
     static void writePng (const juce::Image& image, const juce::File& file);
 
+    // Runs independent tasks on a few threads; the first failure is thrown once all have ended.
+    static void runTasks (const std::vector<std::function<void()>>& tasks);
+
 private:
     std::vector<Picture> pictures;
 };
