@@ -4,17 +4,12 @@
 #include "tools/artwork/ArtworkFonts.h"
 #include "tools/artwork/CabinetArt.h"
 #include "tools/artwork/Drawing.h"
-#include "tools/artwork/FixedArt.h"
 #include "tools/artwork/PedalArt.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <stdexcept>
-#include <thread>
 
 namespace ContactSheet
 {

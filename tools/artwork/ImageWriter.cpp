@@ -41,7 +41,11 @@ void appendToBlock (png_structp png, png_bytep data, png_size_t length)
 // the files are a little larger, but the generator writes a few hundred of them in every clean build.
 juce::MemoryBlock encodePng (const juce::Image& image)
 {
+    // Everything that owns memory is made before setjmp, so that libpng's error jump skips no destructor.
+    const int w = image.getWidth(), h = image.getHeight();
     juce::MemoryBlock block;
+    std::vector<png_byte> row (static_cast<size_t> (w) * 4);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     auto* info = png != nullptr ? png_create_info_struct (png) : nullptr;
     if (info == nullptr || setjmp (png_jmpbuf (png)))
@@ -49,15 +53,12 @@ juce::MemoryBlock encodePng (const juce::Image& image)
         png_destroy_write_struct (&png, &info);
         throw std::runtime_error ("cannot encode a PNG image");
     }
-    const int w = image.getWidth(), h = image.getHeight();
     png_set_write_fn (png, &block, appendToBlock, nullptr);
     png_set_IHDR (png, info, static_cast<png_uint_32> (w), static_cast<png_uint_32> (h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_set_compression_level (png, 3);
     png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
     png_write_info (png, info);
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-    std::vector<png_byte> row (static_cast<size_t> (w) * 4);
     for (int y = 0; y < h; ++y)
     {
         for (int x = 0; x < w; ++x)
