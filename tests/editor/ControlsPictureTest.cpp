@@ -255,36 +255,17 @@ private:
 TEST (ControlsPicture, EveryControlFromTheInstalledDataAtBothScales)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    const auto dataRoot = DataRoot::getDataRoot();
-    const auto catalogueFile = EffectsManager::getCatalogueFile();
-    if (! catalogueFile.existsAsFile() || ! dataRoot.getChildFile ("Images@1x").isDirectory()
-        || ! dataRoot.getChildFile ("Images").isDirectory())
-        GTEST_SKIP() << "no installed data at " << dataRoot.getFullPathName()
-                     << " (the catalogue TonzikAmp.xml and Images/, Images@1x/, which the build generates): "
-                        "build/artefacts/controls-1x.png and controls-2x.png are not drawn";
+    if (const auto missing = installedDataMissing(); missing.isNotEmpty())
+        GTEST_SKIP() << missing << ": build/artefacts/controls-1x.png and controls-2x.png are not drawn";
 
     auto& catalogue = *EffectsManager::getInstance();
     EXPECT_FALSE (catalogue.ampList.isEmpty()) << "the installed catalogue lists no amplifier";
 
-    const auto artefacts = juce::File (TONZIK_BINARY_DIR).getChildFile ("artefacts");
-    ASSERT_TRUE (artefacts.createDirectory());
-
-    for (const int scale : { 1, 2 })
-    {
-        // The editor's paint tells the loader its scale; here the picture does.
-        ResLoader::getInstance()->displayScale = (float) scale;
-        juce::ImageCache::releaseUnusedImages();
-
-        Board board (catalogue);
-        EXPECT_GT (board.catalogueControls(), 0) << "the first amplifier's panel has no controls";
-        const auto picture = board.createComponentSnapshot (board.getLocalBounds(), true, (float) scale);
-        EXPECT_EQ (picture.getWidth(), BOARD_WIDTH * scale);
-
-        const auto file = artefacts.getChildFile ("controls-" + juce::String (scale) + "x.png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-    }
+    drawArtefactsAtBothScales ("controls", [&catalogue] {
+        auto board = std::make_unique<Board> (catalogue);
+        EXPECT_GT (board->catalogueControls(), 0) << "the first amplifier's panel has no controls";
+        EXPECT_EQ (board->getWidth(), BOARD_WIDTH);
+        return board;
+    });
 }
 } // namespace

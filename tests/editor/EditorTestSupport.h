@@ -6,6 +6,7 @@
 #include "core/catalogue/DataRoot.h"
 #include "core/catalogue/EffectsManager.h"
 #include "core/catalogue/ResLoader.h"
+#include "editor/look/BrivonLookAndFeel.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -85,6 +86,25 @@ protected:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
     juce::File base;
     juce::File root; // the data root: catalogue and image folders
+};
+
+// With the program's look-and-feel, made after JUCE starts and deleted before it ends.
+class LookedEditorTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        look = std::make_unique<BrivonLookAndFeel>();
+    }
+
+    void TearDown() override
+    {
+        look.reset();
+        EditorTest::TearDown();
+    }
+
+    std::unique_ptr<BrivonLookAndFeel> look;
 };
 
 // The component and its children drawn into a transparent image of its size.
@@ -171,3 +191,41 @@ inline bool giveFocus (juce::Component& component)
 #define SKIP_WITHOUT_DISPLAY()                                                                                         \
     if (! displayTestsCanRun)                                                                                          \
     GTEST_SKIP() << "needs a display: run under xvfb-run (ctest does, as Editor.OnVirtualDisplay)"
+
+// Why pictures from the installed data cannot be drawn, or empty when they can: the build generates the catalogue
+// TonzikAmp.xml and the folders Images/ and Images@1x/ under <build>/share/Brivon/TonzikAmp/.
+inline juce::String installedDataMissing()
+{
+    const auto dataRoot = DataRoot::getDataRoot();
+    if (EffectsManager::getCatalogueFile().existsAsFile() && dataRoot.getChildFile ("Images@1x").isDirectory()
+        && dataRoot.getChildFile ("Images").isDirectory())
+        return {};
+    return "no installed data at " + dataRoot.getFullPathName()
+           + " (the catalogue TonzikAmp.xml and Images/, Images@1x/, which the build generates)";
+}
+
+// For a person to look at: the component that makeBoard builds, drawn from the installed data at display scales 1
+// and 2 into build/artefacts/<name>-1x.png and <name>-2x.png.
+inline void drawArtefactsAtBothScales (const juce::String& name,
+                                       const std::function<std::unique_ptr<juce::Component>()>& makeBoard)
+{
+    const auto artefacts = juce::File (TONZIK_BINARY_DIR).getChildFile ("artefacts");
+    ASSERT_TRUE (artefacts.createDirectory());
+
+    for (const int scale : { 1, 2 })
+    {
+        // The editor's paint tells the loader its scale; here the picture does.
+        ResLoader::getInstance()->displayScale = (float) scale;
+        juce::ImageCache::releaseUnusedImages();
+
+        const auto board = makeBoard();
+        const auto picture = board->createComponentSnapshot (board->getLocalBounds(), true, (float) scale);
+        EXPECT_EQ (picture.getWidth(), board->getWidth() * scale);
+
+        const auto file = artefacts.getChildFile (name + "-" + juce::String (scale) + "x.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+}

@@ -9,23 +9,7 @@
 
 namespace
 {
-class LookAndFeelTest : public EditorTest
-{
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        look = std::make_unique<BrivonLookAndFeel>();
-    }
-
-    void TearDown() override
-    {
-        look.reset();
-        EditorTest::TearDown();
-    }
-
-    std::unique_ptr<BrivonLookAndFeel> look;
-};
+using LookAndFeelTest = LookedEditorTest;
 
 juce::uint32 argbAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); }
 
