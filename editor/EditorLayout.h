@@ -31,4 +31,22 @@ inline const R IR_LOADER_PANEL { 28, 151, 800, 345 };
 // The background picture covers the working area (and reaches under the bottom bar).
 inline const R BACKGROUND { 0, 44, 924, 505 };
 } // namespace Frame
+
+// The side panel's effect grids: cells of a picture over a name strip, laid out by a flex box in rows of two.
+namespace SidePanel
+{
+inline constexpr int CELL_WIDTH = 112;
+inline constexpr int CELL_HEIGHT = 69;
+inline constexpr int CELL_NAME_HEIGHT = 16; // the strip under the picture
+inline constexpr int CELL_MARGIN = 8;       // on every side of a cell
+// One row: a cell and its two margins.
+inline constexpr int ROW_HEIGHT = CELL_HEIGHT + 2 * CELL_MARGIN;
+} // namespace SidePanel
+
+// An effect tile (pedal, amplifier, cabinet): its thumbnail over a drop-down strip.
+namespace Tile
+{
+inline constexpr int NAME_STRIP_HEIGHT = 24;
+inline constexpr float CORNER_RADIUS = 3.0f; // of the fill while the tile is toggled on
+} // namespace Tile
 } // namespace EditorLayout

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/catalogue/EffectListItem.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// One entry of an effect grid: the entry's thumbnail above its name, framed in orange under the mouse.
+class EffectSelectCell : public juce::Button
+{
+public:
+    // The entry belongs to the catalogue, which outlives the editor.
+    explicit EffectSelectCell (EffectListItem* item);
+    ~EffectSelectCell() override;
+
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+
+    EffectListItem* effectItem = nullptr;
+
+    static constexpr juce::uint32 NAME_COLOUR = 0xddffffff;
+    static constexpr juce::uint32 HIGHLIGHT_COLOUR = 0xffe19f11;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectSelectCell)
+};
