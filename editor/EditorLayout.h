@@ -49,4 +49,37 @@ namespace Tile
 inline constexpr int NAME_STRIP_HEIGHT = 24;
 inline constexpr float CORNER_RADIUS = 3.0f; // of the fill while the tile is toggled on
 } // namespace Tile
+
+// The top tool bar, in the bar's coordinates at the editor's size (Frame::TOP_TOOL_BAR).
+namespace TopBar
+{
+inline const R PRESET_DROPDOWN { 72, 10, 180, 24 };
+// The triangle buttons stacked right of the drop-down.
+inline const R PREVIOUS_BUTTON { 257, 12, 15, 8 };
+inline const R NEXT_BUTTON { 257, 24, 15, 8 };
+// The three preset buttons touch each other.
+inline const R SAVE_BUTTON { 277, 10, 80, 24 };
+inline const R SAVE_AS_BUTTON { 357, 10, 80, 24 };
+inline const R DELETE_BUTTON { 437, 10, 80, 24 };
+inline const R MIDI_BUTTON { 1060, 9, 60, 25 };
+inline const R INFO_BUTTON { 1120, 9, 60, 25 };
+} // namespace TopBar
+
+// The bottom bar, in the bar's coordinates at the editor's size (Frame::BOTTOM_BAR).
+namespace BottomBar
+{
+inline const R INPUT_METER { 55, 25, 102, 17 };
+inline const R INPUT_KNOB { 74, 50, 64, 64 };
+inline const R NOISE_GATE_SWITCH { 176, 25, 39, 67 };
+inline const R NOISE_GATE_KNOB { 232, 50, 64, 64 };
+inline const R DELAY_SWITCH { 320, 25, 39, 67 };
+inline const R DELAY_TYPE_BOX { 365, 26, 90, 16 }; // never shown
+// The delay knob of PARAM_ID i sits DELAY_KNOB_SPACING * i to the right of the first.
+inline const R FIRST_DELAY_KNOB { 368, 50, 64, 64 };
+inline constexpr int DELAY_KNOB_SPACING = 81;
+inline const R REVERB_SWITCH { 602, 25, 39, 67 };
+inline const R REVERB_KNOB { 660, 50, 64, 64 };
+inline const R OUTPUT_METER { 767, 25, 102, 17 };
+inline const R OUTPUT_KNOB { 786, 50, 64, 64 };
+} // namespace BottomBar
 } // namespace EditorLayout
