@@ -131,8 +131,13 @@ void DropdownButton::paintButton (juce::Graphics& g, bool isMouseOverButton, boo
 
     const auto font = getLookAndFeel().getTextButtonFont (*this, height);
     const int indent = juce::jmin (4, juce::roundToInt (0.3f * h));
-    const int textWidth = (int) std::ceil (font.getStringWidthFloat (getName()));
-    const int total = textWidth + juce::roundToInt (arrowSize) + 10;
+    const int arrowRoom = juce::roundToInt (arrowSize) + 10;
+    int textWidth = (int) std::ceil (font.getStringWidthFloat (getName()));
+    // A name too long for the button is shortened with an ellipsis, so that it starts inside the button and the
+    // arrow stays in view.
+    if (textWidth + arrowRoom > width)
+        textWidth = juce::jmax (0, width - 2 * indent - arrowRoom);
+    const int total = textWidth + arrowRoom;
 
     int x;
     if (dropdownType == DROPDOWN_TYPE_PRESET)
@@ -158,7 +163,7 @@ void DropdownButton::paintButton (juce::Graphics& g, bool isMouseOverButton, boo
     }
 
     g.setFont (font);
-    g.drawText (getName(), juce::Rectangle<int> (x, indent, total, height - 2 * indent), juce::Justification::left,
+    g.drawText (getName(), juce::Rectangle<int> (x, indent, textWidth, height - 2 * indent), juce::Justification::left,
                 true);
 
     g.setColour (juce::Colour (0x7fffffff));

@@ -264,6 +264,25 @@ TEST_F (DropdownButtonTest, PresetFormIsAGoldBarEffectFormAnOutlineUnderTheMouse
     button.setLookAndFeel (nullptr);
 }
 
+TEST_F (DropdownButtonTest, ATooLongNameIsShortenedInsideTheButton)
+{
+    BrivonLookAndFeel look;
+    DropdownButton button;
+    button.setLookAndFeel (&look);
+    button.setSize (130, 24);
+    button.dropdownType = DROPDOWN_TYPE_AMP;
+    button.setName ("A Very Long Amplifier Name Indeed");
+    const auto image = paintWith (130, 24, [&] (juce::Graphics& g) { button.paintButton (g, false, false); });
+
+    // The text starts 4 pixels in, as the indent; the arrow keeps its place at the right end: tip at
+    // 4 + 122 - 3 = 123, from y 8.6 to 15.1.
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+    EXPECT_TRUE (colourNear (image.getPixelAt (123, 11), 0x7fffffff));
+    button.setLookAndFeel (nullptr);
+}
+
 TEST_F (DropdownButtonTest, ShowsARealMenuAndReportsNothingWhenDismissedOnDisplay)
 {
     SKIP_WITHOUT_DISPLAY();
