@@ -19,8 +19,6 @@ EffectSelectSidePanel::EffectSelectSidePanel (EffectSelectListener* listener)
 
     ampSelectArea->addListener (listener);
     cabSelectArea->addListener (listener);
-    // Adding the tabs laid the panel out at no size at all.
-    laidOut = false;
 
     ampViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::all);
     cabViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::all);
@@ -41,7 +39,7 @@ void EffectSelectSidePanel::resized()
         return;
 
     juce::TabbedComponent::resized();
-    // Until the panel has a size there is nothing to lay out.
+    // Adding the tabs lays the panel out before it has a size: the grids wait for a real one.
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
 
@@ -51,6 +49,7 @@ void EffectSelectSidePanel::resized()
     {
         area->setBounds (0, tabBarHeight, juce::jmax (0, getWidth() - viewport->getScrollBarThickness()),
                          areaHeightFor (area->cells.size()));
+        // Reaches below the panel by the tab bar's height; the grid's spare row keeps its last cells in view.
         viewport->setBounds (0, tabBarHeight, getWidth(), getHeight());
     }
     laidOut = true;
