@@ -82,4 +82,70 @@ inline const R REVERB_KNOB { 660, 50, 64, 64 };
 inline const R OUTPUT_METER { 767, 25, 102, 17 };
 inline const R OUTPUT_KNOB { 786, 50, 64, 64 };
 } // namespace BottomBar
+
+// Where the amplifier and cabinet panels sit in the editor: centred in the working area (the division truncates
+// toward zero, so a panel wider than the area starts left of it), top edge at the panel row.
+namespace PanelArea
+{
+inline juce::Point<int> topLeftFor (int panelWidth)
+{
+    return { (Frame::PANEL_AREA_WIDTH - panelWidth) / 2, Frame::PANEL_TOP };
+}
+} // namespace PanelArea
+
+// The cabinet panel's fixed controls, whatever size its picture gives the panel.
+namespace CabinetPanel
+{
+inline const R PRESENCE_KNOB { 280, 25, 120, 70 };
+inline const R LPF_KNOB { 420, 25, 117, 70 };
+inline const R HPF_KNOB { 550, 25, 117, 70 };
+inline const R PRESENCE_LABEL { 337, 68, 75, 16 };
+inline const R LPF_LABEL { 494, 68, 35, 16 };
+inline const R HPF_LABEL { 625, 68, 35, 16 };
+inline const R POWER_SWITCH { 717, 45, 39, 24 };
+// The knobs' value boxes, right of the knob.
+inline constexpr int TEXT_BOX_WIDTH = 50;
+inline constexpr int TEXT_BOX_HEIGHT = 18;
+} // namespace CabinetPanel
+
+// The impulse-response panel (Frame::IR_LOADER_PANEL) and its information area.
+namespace IRLoaderPanel
+{
+inline const R WAV_INFO { 347, 40, 398, 140 };
+inline const R LPF_KNOB { 367, 179, 92, 117 };
+inline const R HPF_KNOB { 492, 179, 92, 117 };
+inline const R LEVEL_KNOB { 647, 179, 92, 117 };
+// Each caption is its knob's rectangle moved down by this much, with the text at its top.
+inline constexpr int CAPTION_DROP = 110;
+// The knobs' value boxes, below the knob.
+inline constexpr int TEXT_BOX_WIDTH = 50;
+inline constexpr int TEXT_BOX_HEIGHT = 18;
+// "Load..." and the power switch hang off the information area's right edge (and, for the button, its bottom).
+inline constexpr int LOAD_BUTTON_FROM_RIGHT = 100;
+inline constexpr int LOAD_BUTTON_FROM_BOTTOM = 35;
+inline constexpr int LOAD_BUTTON_WIDTH = 70;
+inline constexpr int LOAD_BUTTON_HEIGHT = 22;
+inline constexpr int POWER_SWITCH_FROM_RIGHT = 45;
+inline constexpr int POWER_SWITCH_Y = 55;
+inline constexpr int POWER_SWITCH_SIZE = 22;
+
+// Inside the information area: the waveform inset from its sides and top, ending a little above the two text
+// lines at its bottom (the file name over the waveform of a loud response would be unreadable).
+inline constexpr int WAVEFORM_INSET_X = 25;
+inline constexpr int WAVEFORM_TOP = 30;
+inline constexpr int WAVEFORM_GAP_ABOVE_TEXT = 5;
+inline constexpr int TEXT_X = 20;
+inline constexpr int TEXT_WIDTH = 200;
+inline constexpr int TEXT_HEIGHT = 20;
+inline constexpr int FORMAT_TEXT_FROM_BOTTOM = 25; // the name sits one line above the format
+} // namespace IRLoaderPanel
+
+// The pedal chooser in its call-out: the pedal's panel centred in it, lower by CHANGED_PANEL_DROP once the pedal
+// was changed inside the chooser.
+namespace PedalSelector
+{
+inline constexpr int WIDTH = 300;
+inline constexpr int HEIGHT = 365;
+inline constexpr int CHANGED_PANEL_DROP = 20;
+} // namespace PedalSelector
 } // namespace EditorLayout

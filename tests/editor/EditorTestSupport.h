@@ -126,6 +126,29 @@ inline juce::Image paintWith (int width, int height, const std::function<void (j
     return image;
 }
 
+// A left-button event on a component from the main mouse source, pressed at downAt and now at position; a
+// drag when the two differ.
+inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position,
+                                      juce::Point<float> downAt, int clicks)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             now,
+             downAt,
+             now,
+             clicks,
+             position != downAt };
+}
+
 // Anti-aliased edges of filled paths may miss full coverage by a step or two.
 inline ::testing::AssertionResult colourNear (juce::Colour actual, juce::uint32 expected, int tolerance = 3)
 {

@@ -61,22 +61,7 @@ protected:
 
     static juce::MouseEvent mouseEvent (BVKnob& knob, juce::Point<float> position, juce::Point<float> downAt)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 position,
-                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                 juce::MouseInputSource::defaultPressure,
-                 juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation,
-                 juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY,
-                 &knob,
-                 &knob,
-                 now,
-                 downAt,
-                 now,
-                 1,
-                 position != downAt };
+        return mouseEventOn (knob, position, downAt, 1);
     }
 
     // Presses on the knob and drags upwards by `pixels`.
