@@ -227,28 +227,38 @@ inline juce::String installedDataMissing()
            + " (the catalogue TonzikAmp.xml and Images/, Images@1x/, which the build generates)";
 }
 
+// The display scale the pictures are drawn at. The editor's paint tells the loader its scale; here the picture
+// does, and the images already decoded at the other scale go.
+inline void useDisplayScale (float scale)
+{
+    ResLoader::getInstance()->displayScale = scale;
+    juce::ImageCache::releaseUnusedImages();
+}
+
+// For a person to look at: the component drawn at a display scale into build/artefacts/<relativeName>.
+inline void writeArtefact (juce::Component& board, const juce::String& relativeName, float scale)
+{
+    const auto file = juce::File (TONZIK_BINARY_DIR).getChildFile ("artefacts").getChildFile (relativeName);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    const auto picture = board.createComponentSnapshot (board.getLocalBounds(), true, scale);
+    EXPECT_EQ (picture.getWidth(), juce::roundToInt ((float) board.getWidth() * scale)) << relativeName;
+
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+}
+
 // For a person to look at: the component that makeBoard builds, drawn from the installed data at display scales 1
 // and 2 into build/artefacts/<name>-1x.png and <name>-2x.png.
 inline void drawArtefactsAtBothScales (const juce::String& name,
                                        const std::function<std::unique_ptr<juce::Component>()>& makeBoard)
 {
-    const auto artefacts = juce::File (TONZIK_BINARY_DIR).getChildFile ("artefacts");
-    ASSERT_TRUE (artefacts.createDirectory());
-
     for (const int scale : { 1, 2 })
     {
-        // The editor's paint tells the loader its scale; here the picture does.
-        ResLoader::getInstance()->displayScale = (float) scale;
-        juce::ImageCache::releaseUnusedImages();
-
+        useDisplayScale ((float) scale);
         const auto board = makeBoard();
-        const auto picture = board->createComponentSnapshot (board->getLocalBounds(), true, (float) scale);
-        EXPECT_EQ (picture.getWidth(), board->getWidth() * scale);
-
-        const auto file = artefacts.getChildFile (name + "-" + juce::String (scale) + "x.png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+        writeArtefact (*board, name + "-" + juce::String (scale) + "x.png", (float) scale);
     }
 }
