@@ -1,7 +1,6 @@
 #include "editor/panels/BVCabinet.h"
 
 #include "core/catalogue/ResLoader.h"
-#include "core/settings/Constants.h"
 #include "editor/EditorLayout.h"
 #include "editor/look/BrivonLookAndFeel.h"
 #include "editor/panels/PanelParts.h"
@@ -29,11 +28,8 @@ void setupLabelStyle (juce::Label& label)
 
 BVCabinet::BVCabinet (juce::Slider::Listener* sliderListener, juce::Button::Listener* buttonListener)
 {
-    powerSwitch = std::make_unique<BVSwitch> ("Switch/switch-h-on.png", "Switch/switch-h-off.png");
-    powerSwitch->setComponentID (ID_BTN_IRLOADER_POWER);
-    if (buttonListener != nullptr)
-        powerSwitch->addListener (buttonListener);
-    addAndMakeVisible (powerSwitch.get());
+    powerSwitch =
+        PanelParts::addStagePowerSwitch (*this, "Switch/switch-h-on.png", "Switch/switch-h-off.png", buttonListener);
 
     auto makeKnob = [&] (const PanelParts::RotaryKnob& spec) {
         auto knob = PanelParts::makeRotaryKnob (KNOB_TYPE_CABINET, spec, juce::Slider::TextBoxRight,

@@ -18,11 +18,8 @@ BVIRLoader::BVIRLoader (juce::Button::Listener* buttonListener, juce::Slider::Li
         loadButton.addListener (buttonListener);
     addAndMakeVisible (loadButton);
 
-    powerSwitch = std::make_unique<BVSwitch> ("Switch/switch-ir-on.png", "Switch/switch-ir-off.png");
-    powerSwitch->setComponentID (ID_BTN_IRLOADER_POWER);
-    if (buttonListener != nullptr)
-        powerSwitch->addListener (buttonListener);
-    addAndMakeVisible (powerSwitch.get());
+    powerSwitch =
+        PanelParts::addStagePowerSwitch (*this, "Switch/switch-ir-on.png", "Switch/switch-ir-off.png", buttonListener);
 
     auto makeKnob = [&] (const PanelParts::RotaryKnob& spec) {
         return PanelParts::makeRotaryKnob (KNOB_TYPE_IR_LOADER, spec, juce::Slider::TextBoxBelow,

@@ -1,5 +1,6 @@
 #include "editor/panels/PanelParts.h"
 
+#include "core/settings/Constants.h"
 #include "editor/controls/CatalogueAttributes.h"
 #include "editor/controls/ParamId.h"
 
@@ -109,6 +110,17 @@ std::unique_ptr<BVKnob> makeRotaryKnob (int knobType, const RotaryKnob& spec, ju
     knob->setDoubleClickReturnValue (true, spec.doubleClickValue);
     ParamId::set (*knob, spec.paramId);
     return knob;
+}
+
+std::unique_ptr<BVSwitch> addStagePowerSwitch (juce::Component& panel, const juce::String& onImage,
+                                               const juce::String& offImage, juce::Button::Listener* listener)
+{
+    auto power = std::make_unique<BVSwitch> (onImage, offImage);
+    power->setComponentID (ID_BTN_IRLOADER_POWER);
+    if (listener != nullptr)
+        power->addListener (listener);
+    panel.addAndMakeVisible (power.get());
+    return power;
 }
 
 void loadRotaryKnobs (const KnobMap& values, std::initializer_list<BVKnob*> knobsByKey)

@@ -67,6 +67,11 @@ struct RotaryKnob
 std::unique_ptr<BVKnob> makeRotaryKnob (int knobType, const RotaryKnob& knob, juce::Slider::TextEntryBoxPosition box,
                                         int boxWidth, int boxHeight, juce::Slider::Listener* listener);
 
+// The power switch of such a panel (ID_BTN_IRLOADER_POWER, shared by both), from its two images, starting off,
+// reporting to listener; added to the panel.
+std::unique_ptr<BVSwitch> addStagePowerSwitch (juce::Component& panel, const juce::String& onImage,
+                                               const juce::String& offImage, juce::Button::Listener* listener);
+
 // The three knobs of such a panel from a map of the sound state, without notification; a missing key gives 0
 // (the range's nearest value) and is not added.
 void loadRotaryKnobs (const KnobMap& values, std::initializer_list<BVKnob*> knobsByKey);
