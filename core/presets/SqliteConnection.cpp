@@ -126,7 +126,8 @@ void SqliteConnection::close()
     file = juce::File();
 }
 
-int SqliteConnection::step (sqlite3_stmt* statement, int& errorCode, juce::String& errorText)
+int SqliteConnection::step (sqlite3_stmt* statement, int& errorCode, juce::String& errorText,
+                            juce::int64* insertedRowId)
 {
     sqlite3* handle = sqlite3_db_handle (statement);
     const EngineLock lock (handle);
@@ -135,6 +136,8 @@ int SqliteConnection::step (sqlite3_stmt* statement, int& errorCode, juce::Strin
     if (result == SQLITE_ROW || result == SQLITE_DONE)
     {
         errorCode = SQLITE_OK;
+        if (insertedRowId != nullptr)
+            *insertedRowId = (juce::int64) sqlite3_last_insert_rowid (handle);
         return result;
     }
 
@@ -145,6 +148,21 @@ int SqliteConnection::step (sqlite3_stmt* statement, int& errorCode, juce::Strin
 
 juce::String SqliteConnection::executeCommands (const juce::String& statementText, const Values& values)
 {
+    return run (statementText, values, nullptr);
+}
+
+juce::String SqliteConnection::executeInsert (const juce::String& statementText, const Values& values,
+                                              juce::int64& insertedRowId)
+{
+    insertedRowId = 0;
+    const auto result = run (statementText, values, &insertedRowId);
+    if (result.isNotEmpty())
+        insertedRowId = 0;
+    return result;
+}
+
+juce::String SqliteConnection::run (const juce::String& statementText, const Values& values, juce::int64* insertedRowId)
+{
     if (db == nullptr)
         return NOT_OPEN;
 
@@ -154,7 +172,7 @@ juce::String SqliteConnection::executeCommands (const juce::String& statementTex
     if (statement == nullptr)
         return errorText;
 
-    step (statement, errorCode, errorText);
+    step (statement, errorCode, errorText, insertedRowId);
     sqlite3_finalize (statement);
     return errorCode == SQLITE_OK ? juce::String() : errorText;
 }

@@ -38,6 +38,10 @@ public:
     // message when it cannot be prepared, bound or stepped, or a note that the database is not open.
     juce::String executeCommands (const juce::String& statement, const Values& values = {});
 
+    // Runs one INSERT as executeCommands does and gives the id of the row it made, read in the same hold of the
+    // engine as the step, so an insert of the other thread cannot stand in for it. insertedRowId is 0 on failure.
+    juce::String executeInsert (const juce::String& statement, const Values& values, juce::int64& insertedRowId);
+
     // Prepares the first statement of the text and binds the values; the caller steps it. Always gives a result
     // set: without a statement when preparing failed (its error text says why).
     std::unique_ptr<SqliteResultset> executeQuery (const juce::String& statement, const Values& values = {});
@@ -57,7 +61,11 @@ private:
 
     // Steps a statement once. On failure the engine's message is read under the connection's own mutex, so a
     // statement of the other thread cannot replace it in between; errorCode is SQLITE_OK unless the step failed.
-    static int step (sqlite3_stmt* statement, int& errorCode, juce::String& errorText);
+    // When insertedRowId is given, it gets the id of the row the step inserted, read under the same mutex.
+    static int step (sqlite3_stmt* statement, int& errorCode, juce::String& errorText,
+                     juce::int64* insertedRowId = nullptr);
+
+    juce::String run (const juce::String& statement, const Values& values, juce::int64* insertedRowId);
 
     sqlite3* db = nullptr;
     juce::File file;
