@@ -148,4 +148,64 @@ inline constexpr int WIDTH = 300;
 inline constexpr int HEIGHT = 365;
 inline constexpr int CHANGED_PANEL_DROP = 20;
 } // namespace PedalSelector
+
+// The Save As window (as large as the editor) and its dialog box, in the box's coordinates.
+namespace SaveAs
+{
+inline constexpr int BOX_WIDTH = 320;
+inline constexpr int BOX_HEIGHT = 237;
+inline constexpr int TITLE_HEIGHT = 34;
+inline const R FIELD_PANEL { 10, 44, 300, 130 };
+inline const R NAME_LABEL { 15, 65, 80, 34 };
+inline const R NAME_EDITOR { 100, 65, 200, 34 };
+inline const R CATEGORY_LABEL { 15, 119, 80, 34 };
+inline const R CATEGORY_BOX { 100, 119, 200, 34 };
+inline const R OK_BUTTON { 252, 207, 58, 19 };
+inline const R CANCEL_BUTTON { 184, 207, 58, 19 };
+} // namespace SaveAs
+
+// The MIDI settings dialog, its learn overlay and its two tables.
+namespace MidiSettings
+{
+inline constexpr int WIDTH = 430;
+inline constexpr int HEIGHT = 456;
+inline constexpr int TITLE_HEIGHT = 34;
+inline const R CONTAINER { 10, 40, 410, 360 };
+inline const R OK_BUTTON { 366, 424, 54, 22 };
+inline const R CANCEL_BUTTON { 302, 424, 54, 22 };
+inline const R REMOVE_BUTTON { 10, 424, 54, 22 }; // "Learn" takes the same place on the other tab
+inline const R RECEIVE_CHANNEL_BOX { 356, 44, 64, 24 };
+inline const R RECEIVE_CHANNEL_LABEL { 256, 44, 100, 24 };
+// The learn overlay covers the dialog; its box is centred in it.
+inline constexpr int LEARN_BOX_WIDTH = 200;
+inline constexpr int LEARN_BOX_HEIGHT = 60;
+// Large enough to read and to hit, and still inside the box under its label.
+inline constexpr int LEARN_CANCEL_WIDTH = 54;
+inline constexpr int LEARN_CANCEL_HEIGHT = 18;
+inline constexpr int ROW_HEIGHT = 24;
+inline constexpr int HEADER_HEIGHT = 24;
+inline constexpr int PC_NUMBER_COLUMN_WIDTH = 50;
+inline constexpr int PC_TABLE_WIDTH = 360; // the preset column takes what the number column and scroll bar leave
+inline constexpr int CC_NAME_COLUMN_WIDTH = 130;
+// The name and three value columns fill the 406 px inside the table's frame.
+inline constexpr int CC_VALUE_COLUMN_WIDTH = 92;
+} // namespace MidiSettings
+
+// The about panel.
+namespace AppInfo
+{
+inline constexpr int WIDTH = 525;
+inline constexpr int HEIGHT = 300;
+inline constexpr int TITLE_HEIGHT = 34;
+inline const R TITLE { 0, 0, 525, 34 };
+inline const R CLOSE_BUTTON { 499, 9, 17, 17 };
+inline const R LOGO { 39, 73, 70, 70 };
+inline const R VERSION { 34, 153, 80, 25 };
+inline const R CHECK_UPDATE_BUTTON { 24, 208, 100, 25 };
+inline const R ABOUT_TEXT { 148, 73, 330, 120 };
+inline const R HELP_CENTER_BUTTON { 343, 208, 80, 25 };
+inline const R LEARN_MORE_BUTTON { 428, 208, 80, 25 };
+inline const R NOTICE { 0, 274, 525, 20 };
+inline const R SPINNER { 237, 125, 50, 50 };
+} // namespace AppInfo
 } // namespace EditorLayout

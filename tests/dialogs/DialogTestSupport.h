@@ -1,0 +1,139 @@
+#pragma once
+
+// Shared by the dialog tests: a fresh JUCE world per test with the program's look-and-feel, a stand-in for every
+// message box, the preset database of the sandboxed home reset to the template, and small helpers to click,
+// find and paint.
+
+#include "../editor/EditorTestSupport.h"
+
+#include "core/midi/MIDIConfig.h"
+#include "core/presets/PresetConstants.h"
+#include "core/presets/PresetsManager.h"
+#include "core/presets/SqliteResultset.h"
+#include "core/settings/AppConfig.h"
+#include "editor/dialogs/MessageBoxes.h"
+#include "editor/look/BrivonLookAndFeel.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Writes down every box and answers questions with `answer`.
+class BoxRecorder
+{
+public:
+    BoxRecorder()
+    {
+        MessageBoxes::setPresenter ([this] (const MessageBoxes::Box& box, std::function<void (bool)> closed) {
+            boxes.push_back (box);
+            if (onBox)
+                onBox (box);
+            closed (answer);
+        });
+    }
+    ~BoxRecorder() { MessageBoxes::setPresenter ({}); }
+
+    BoxRecorder (const BoxRecorder&) = delete;
+    BoxRecorder& operator= (const BoxRecorder&) = delete;
+
+    std::vector<MessageBoxes::Box> boxes;
+    bool answer = true;
+    std::function<void (const MessageBoxes::Box&)> onBox;
+};
+
+class DialogTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        look = std::make_unique<BrivonLookAndFeel>();
+        juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+        resetPresetDatabase();
+        removeSettingsFile();
+    }
+
+    void TearDown() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        look.reset();
+        removeSettingsFile();
+        gui.reset(); // deletes the preset database's and the MIDI tables' singletons
+    }
+
+    // The template's 28 factory presets, and nothing the previous test added.
+    static void resetPresetDatabase()
+    {
+        if (auto* open = PresetsManager::manager.load())
+            delete open;
+        PresetsManager::getDefaultDatabaseFile().getParentDirectory().deleteRecursively();
+        ASSERT_TRUE (PresetsManager::instance()->connection.isOpen());
+    }
+
+    static juce::File settingsFile() { return AppConfig::getSettingsOptions().getDefaultFile(); }
+
+    static void removeSettingsFile()
+    {
+        auto file = settingsFile();
+        if (file.isDirectory())
+            file.deleteRecursively();
+        file.deleteFile();
+    }
+
+    static juce::String storedValue (const juce::String& key)
+    {
+        return AppConfig::getApplicationProperties()->getUserSettings()->getValue (key);
+    }
+
+    static int presetCount()
+    {
+        auto rows = PresetsManager::instance()->connection.executeQuery ("SELECT count(*) FROM " + TABLE_PRESETS);
+        return rows->next() ? rows->getInt (0) : -1;
+    }
+
+    BoxRecorder boxes;
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+    std::unique_ptr<BrivonLookAndFeel> look;
+};
+
+// Delivers the messages posted so far (command messages, asynchronous slider notifications).
+inline void deliverMessages (int milliseconds = 30)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Runs the message loop until the condition holds or the time is up; whether it holds.
+inline bool deliverUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        deliverMessages (10);
+    }
+    return true;
+}
+
+// A click as the user makes it: listeners called, the button's own click handling included.
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    deliverMessages (10);
+}
+
+// Writes a picture for people to look at into build/artefacts/dialogs/.
+inline void writeArtefact (const juce::Image& image, const juce::String& name)
+{
+    const auto file = juce::File (TONZIK_BINARY_DIR).getChildFile ("artefacts/dialogs").getChildFile (name);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
