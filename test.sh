@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and passes every test: the Release build in build/ and the program's window smoke test under
 # xvfb-run, then the same suite built
-# with AddressSanitizer and UBSan in build-asan/, then the processor, MIDI and MIDI settings dialog tests under ThreadSanitizer in build-tsan/. Exits non-zero if anything fails.
+# with AddressSanitizer and UBSan in build-asan/, then the processor, MIDI and dialog tests under ThreadSanitizer in build-tsan/. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,19 +46,20 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON 
 cmake --build build-asan -j"$JOBS"
 ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
 
-echo "== ThreadSanitizer build of the processor, MIDI and MIDI settings dialog tests (build-tsan/)"
+echo "== ThreadSanitizer build of the processor, MIDI and dialog tests (build-tsan/)"
 # The processor is the one place where the message thread and the audio thread meet; its tests include states
 # applied while blocks run on another thread, the MIDI tests preset loads on the audio thread while the message
-# thread reloads the MIDI tables and places and withdraws MIDI-learn requests.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF
+# thread reloads the MIDI tables and places and withdraws MIDI-learn requests. The dialog tests need the editor
+# and with it the logo: drawn by the Release build's generator here too.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF \
+    -DTONZIK_ARTWORK_GENERATOR="$PWD/build/tools/artwork/artwork_generator"
 cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs
-for suite in test_processor test_midi; do
+# The MIDI settings dialog places and withdraws learn requests while controllers arrive on another thread; the
+# about panel's check reports from its worker.
+for suite in test_processor test_midi test_dialogs; do
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
         "build-tsan/tests/$suite" --gtest_brief=1 || status=1
 done
-# The MIDI settings dialog places and withdraws learn requests while controllers arrive on another thread.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
-    build-tsan/tests/test_dialogs --gtest_brief=1 --gtest_filter='MidiSettingsDialog.*' || status=1
 
 if [ "$status" -ne 0 ]; then
     echo "== FAILED: see the test output above"

@@ -20,6 +20,7 @@ inline const juce::String URL_CHECK_UPDATE (URL_API_BASE.isEmpty() ? juce::Strin
                                                                    : URL_API_BASE + "Api/check_update");
 inline const juce::String PRODUCT_ID ("1");
 inline const juce::String APP_NAME ("TonzikAmp");
+inline const juce::String APP_VERSION ("1.1.0");
 inline const juce::String APP_PROPERTY_CHECK_UPDATE_TIME ("CheckUpdateTime");
 
 // ---- preset names
