@@ -20,24 +20,27 @@ namespace
 // deeply nested reply would run the worker out of stack before any check could see it.
 constexpr int MAX_JSON_DEPTH = 32;
 
+// Counts nesting as JUCE's parser sees it: brackets inside a string do not count, and a string is quoted with
+// double or with single quotes (the parser takes both), ending at the same quote unless a backslash escapes it.
 bool nestingWithin (const juce::String& text, int maxDepth)
 {
     int depth = 0;
-    bool inString = false, escaped = false;
+    juce::juce_wchar quote = 0; // the quote of the string we are in, 0 outside strings
+    bool escaped = false;
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
-        if (inString)
+        if (quote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
         }
-        else if (c == '"')
-            inString = true;
+        else if (c == '"' || c == '\'')
+            quote = c;
         else if (c == '[' || c == '{')
         {
             if (++depth > maxDepth)

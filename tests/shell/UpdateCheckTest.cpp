@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -47,13 +48,18 @@ class RecordingListener : public CheckUpdateThread::Listener
 public:
     void checkUpdateFinishedWithResult (int result, juce::var data) override
     {
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            EXPECT_TRUE (alive) << "called after its owner went";
+            ++calls;
+            lastResult = result;
+            lastData = data;
+            callingThread = std::this_thread::get_id();
+            done.notify_all();
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (lingerMs));
         const std::lock_guard<std::mutex> guard (lock);
-        EXPECT_TRUE (alive) << "called after its owner went";
-        ++calls;
-        lastResult = result;
-        lastData = data;
-        callingThread = std::this_thread::get_id();
-        done.notify_all();
+        ++returned;
     }
 
     bool waitForCall (int timeoutMs)
@@ -65,7 +71,9 @@ public:
     std::mutex lock;
     std::condition_variable done;
     bool alive = true;
+    int lingerMs = 0; // how long each call takes after it has noted its result
     int calls = 0;
+    int returned = 0; // calls that have returned
     int lastResult = 0;
     juce::var lastData;
     std::thread::id callingThread;
@@ -138,6 +146,13 @@ TEST_F (UpdateCheckTest, EachReplyMapsToItsResultAndOnlyASuccessfulCodeIsStored)
     };
     const juce::String padding = juce::String::repeatedString ("x", 70000);
     const juce::String deep = juce::String::repeatedString ("[", 32768) + juce::String::repeatedString ("]", 32768);
+    // JUCE's parser also takes single-quoted strings: a guard that knows only double quotes is fooled both ways,
+    // by a double quote inside single quotes (65,005 bytes) and by closing brackets hidden inside single quotes
+    // (21,000 levels in 63,020 bytes).
+    const juce::String quotedQuote = "['\"'," + juce::String::repeatedString ("[", 65000);
+    const juce::String hiddenClosers = R"({"code":1,"data":)" + juce::String::repeatedString ("[", 21000) + "'"
+                                       + juce::String::repeatedString ("]", 21000) + "'"
+                                       + juce::String::repeatedString ("]", 21000) + "}";
     const Case cases[] = {
         { "no update", 200, R"({"code":1,"data":false})", CHECK_UPDATE_NO_UPDATE, true },
         { "update", 200, R"({"code":1,"data":{"download_url":"https://example.org/get"}})", CHECK_UPDATE_AVAILABLE,
@@ -151,6 +166,10 @@ TEST_F (UpdateCheckTest, EachReplyMapsToItsResultAndOnlyASuccessfulCodeIsStored)
         { "body over 64 KiB", 200, R"({"code":1,"data":false,"pad":")" + padding + "\"}", CHECK_UPDATE_NO_REPLY,
           false },
         { "nested deeper than any reply", 200, deep, CHECK_UPDATE_NO_REPLY, false },
+        { "a double quote in single quotes, then nesting", 200, quotedQuote, CHECK_UPDATE_NO_REPLY, false },
+        { "closing brackets hidden in single quotes", 200, hiddenClosers, CHECK_UPDATE_NO_REPLY, false },
+        { "quotes and brackets inside strings", 200,
+          R"({"code":1,"msg":"it's [new]","data":{"info_text":'say "hi" ]'}})", CHECK_UPDATE_AVAILABLE, true },
     };
 
     for (const auto& c : cases)
@@ -261,23 +280,23 @@ TEST_F (UpdateCheckTest, DestroyingTheOwnerDuringAHangingRequestEndsItWithNoLate
 {
     LocalHttpServer server ([] (const Request&, int) { return silence(); });
     RecordingListener listener;
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    {
-        CheckUpdateThread check (&listener, server.url ("/Api/check_update")); // the program's 30 s limit
-        check.startThread();
-        ASSERT_TRUE (server.waitForRequests (1, 10000));
-    } // the destructor cancels the request and waits for the worker
+    listener.lingerMs = 300; // a listener still busy when the owner goes: the owner must wait for it
 
-    // Well inside the 30 s limit: quitting does not wait for a silent server.
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 15000.0);
-    {
-        const std::lock_guard<std::mutex> guard (listener.lock);
-        EXPECT_EQ (listener.calls, 1);
-        EXPECT_EQ (listener.lastResult, CHECK_UPDATE_NO_REPLY);
-        listener.alive = false;
-    }
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    auto check = std::make_unique<CheckUpdateThread> (&listener, server.url ("/Api/check_update")); // 30 s limit
+    check->startThread();
+    ASSERT_TRUE (server.waitForRequests (1, 10000));
+
+    // Quitting does not wait for a silent server: the destructor cancels the request and returns well inside the
+    // request's own 30 s limit, and only once the worker, listener call included, is over.
+    auto destroyed = std::async (std::launch::async, [&] { check.reset(); });
+    ASSERT_EQ (destroyed.wait_for (std::chrono::seconds (15)), std::future_status::ready);
+    destroyed.get();
+
+    const std::lock_guard<std::mutex> guard (listener.lock);
     EXPECT_EQ (listener.calls, 1);
+    EXPECT_EQ (listener.lastResult, CHECK_UPDATE_NO_REPLY);
+    EXPECT_EQ (listener.returned, 1);
+    listener.alive = false;
 }
 
 TEST_F (UpdateCheckTest, WithoutAServiceNothingIsSentAndTheCheckReportsNoReply)
