@@ -5,6 +5,11 @@
 //
 // Parameter values are floats from 0 to 1 in a fixed per-model order. The foot-switch word carries the on/off
 // switch in bits 28 to 31: the stage is active while the word, read as unsigned, is below 0x10000000.
+//
+// The processing entries run with denormals flushed to zero (flush-to-zero and denormals-are-zero, which the
+// processor's block function sets on the audio thread before any stage runs). The models rely on it: after loud
+// input their filters decay through subnormal numbers otherwise, which changes nothing audible but costs many times
+// a normal operation for as long as the tail lasts.
 class IAudioProcessor
 {
 public:

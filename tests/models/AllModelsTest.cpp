@@ -1,5 +1,6 @@
 // Properties every model built by the factory must have: silence in gives silence out, loud input for a minute
-// never gives NaN, Inf or a denormal, processing allocates nothing, and every tone stack is stable. Then what each
+// never gives NaN, Inf or a denormal, nor does the silence after it as the processor runs the models, processing
+// allocates nothing, and every tone stack is stable. Then what each
 // amplifier id answers by its own table row: its parameter names in order and the silence of its level control.
 
 #include "AllocationCounter.h"
@@ -32,6 +33,7 @@
 #include "models/dsp/FilterSection.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +101,29 @@ TEST_P (EveryModel, LoudInputForAMinuteStaysFiniteAndNormal)
                     << rate << " Hz, knobs " << knob << ", second " << s;
             }
         }
+}
+
+// After loud input the models' filters decay toward zero, and without help they would pass through the subnormal
+// numbers on the way, which cost many times a normal operation. The processor runs every model with denormals
+// flushed to zero (IAudioProcessor.h); run so, half a minute of silence after loud input stays normal throughout.
+TEST_P (EveryModel, ASilentTailAfterLoudInputStaysNormalAsTheProcessorRunsIt)
+{
+    const juce::ScopedNoDenormals flushed; // the mode the processor's block function sets
+    for (float rate : { 44100.0f, 96000.0f })
+    {
+        auto model = makeModel (GetParam(), rate, 1.0f);
+        auto loud = makePluck (rate, static_cast<int> (rate) * 2, 3);
+        for (auto& x : loud)
+            x *= 2.0f;
+        ModelTest::processInBlocks (*model, loud, 256);
+        for (int s = 0; s < 30; ++s)
+        {
+            const auto out =
+                ModelTest::processInBlocks (*model, std::vector<float> (static_cast<size_t> (rate), 0.0f), 256);
+            ASSERT_TRUE (allFiniteNormal (out.data(), static_cast<int> (out.size())))
+                << rate << " Hz, second " << s << " of silence";
+        }
+    }
 }
 
 TEST_P (EveryModel, ProcessingAllocatesNothingWhileKnobsMoveAndChannelsSwitch)
