@@ -11,6 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace
 {
 std::vector<int> idsOf (const juce::Array<PresetItem>& presets)
@@ -417,4 +423,85 @@ TEST (PresetsManagerInstance, IsCreatedOnceFromManyThreadsInTheUserFilesFolder)
     delete presets;
     EXPECT_EQ (testing::internal::GetCapturedStdout(), "\n");
     EXPECT_EQ (PresetsManager::manager.load(), nullptr);
+}
+
+namespace
+{
+// Lets file permissions bind the calling thread even when it runs as root, as CI does: the capabilities that
+// override them leave the thread's effective set while this lives (capabilities are per thread on Linux).
+class PermissionsBind
+{
+public:
+    PermissionsBind()
+    {
+        if (syscall (SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = { saved[0], saved[1] };
+        for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+            lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        lowered_ = syscall (SYS_capset, &header, lowered) == 0;
+    }
+    ~PermissionsBind()
+    {
+        if (lowered_)
+            syscall (SYS_capset, &header, saved);
+    }
+
+    // Whether a write to this read-only file is refused now.
+    static bool refusesWriting (const juce::File& file)
+    {
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY);
+        if (fd >= 0)
+            ::close (fd);
+        return fd < 0;
+    }
+
+private:
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved[2] {};
+    bool lowered_ = false;
+};
+} // namespace
+
+// A database the user cannot write (its file or its folder read-only): the presets are still there to play, every
+// write reports its failure, and the file is left exactly as it was, never moved aside as unreadable.
+TEST (PresetsManagerReadOnly, FileOrFolderGiveEveryPresetAndReportEveryWriteAndLoseNothing)
+{
+    for (const bool folderReadOnly : { false, true })
+    {
+        SCOPED_TRACE (folderReadOnly ? "read-only folder" : "read-only file");
+        ScratchFolder scratch;
+        const auto file = scratch.presetsFile();
+        shutDown (std::make_unique<PresetsManager> (file)); // the template in place
+        const auto before = bytesOf (file);
+        const auto locked = folderReadOnly ? file.getParentDirectory() : file;
+        ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), folderReadOnly ? 0555 : 0444), 0);
+
+        {
+            const PermissionsBind bind;
+            if (! folderReadOnly && ! PermissionsBind::refusesWriting (file))
+            {
+                chmod (locked.getFullPathName().toRawUTF8(), 0755);
+                GTEST_SKIP() << "file permissions do not bind here";
+            }
+
+            auto presets = std::make_unique<PresetsManager> (file);
+            EXPECT_TRUE (presets->connection.isOpen());
+            EXPECT_TRUE (presets->getMovedAsideFile().getFullPathName().isEmpty());
+            EXPECT_EQ (presetCount (*presets), 28);
+            EXPECT_EQ (presets->getPresetItem (1).name, "Country Clean");
+            EXPECT_TRUE (presets->getPresetContentByIndex (1).startsWith ("<Preset"));
+
+            EXPECT_NE (insertPreset (*presets, "Mine", "<Preset Version=\"1\"/>", "User"), "");
+            EXPECT_NE (replaceContent (*presets, 1, "<Preset Version=\"1\"/>"), "");
+            EXPECT_NE (deletePreset (*presets, 2), "");
+            EXPECT_EQ (presetCount (*presets), 28);
+            EXPECT_EQ (idOfName (*presets, "Mine"), -1);
+            shutDown (std::move (presets)); // its compaction fails too, and changes nothing
+        }
+
+        ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), folderReadOnly ? 0755 : 0644), 0);
+        EXPECT_TRUE (sameBytes (bytesOf (file), before));
+        EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
 }
