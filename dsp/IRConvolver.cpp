@@ -20,4 +20,6 @@ void IRConvolver::init (int blockSize, const float* response, int length, double
     convolver.init (blockSize, response, kept);
 }
 
+void IRConvolver::clearHistory() noexcept { convolver.clearHistory(); }
+
 void IRConvolver::process (float* samples, int n) noexcept { convolver.process (samples, samples, n); }

@@ -19,6 +19,9 @@ public:
     // thread: it allocates.
     void init (int blockSize, const float* response, int length, double sampleRate);
 
+    // Forgets the input heard so far and keeps the response. No allocation.
+    void clearHistory() noexcept;
+
     // In place over n samples, any n. Silence while empty. No allocation.
     void process (float* samples, int n) noexcept;
 

@@ -13,7 +13,10 @@
 #include "models/effects/SilverLinings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 namespace
@@ -54,6 +57,51 @@ void applyGainStep (juce::AudioBuffer<float>& buffer, int numSamples, float last
     }
 }
 
+// Input samples beyond this are limited to it: 24 dB above full scale, which no interface delivers and the highest
+// input gain does not reach from full scale, while the models' filters are not made for far more.
+constexpr float INPUT_LIMIT = 16.0f;
+
+// The magnitude of a float as its bits: increasing with the magnitude for finite numbers, above every finite number
+// for infinities and NaN. Comparing these cannot be fooled by a NaN, and compilers vectorise it.
+std::uint32_t magnitudeBits (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits & 0x7fffffffu;
+}
+
+// True when no sample's magnitude lies above that of `limit` (NaN and infinities always do).
+bool allWithin (const float* samples, int n, float limit) noexcept
+{
+    const std::uint32_t highest = magnitudeBits (limit);
+    int beyond = 0;
+    for (int i = 0; i < n; ++i)
+        beyond |= magnitudeBits (samples[i]) > highest ? 1 : 0;
+    return beyond == 0;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        if (! allWithin (buffer.getReadPointer (channel), numSamples, std::numeric_limits<float>::max()))
+            return false;
+    return true;
+}
+
+// NaN and infinite samples become silence and samples beyond INPUT_LIMIT are limited to it; the rest stay as they
+// are.
+void conditionInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        if (allWithin (buffer.getReadPointer (channel), numSamples, INPUT_LIMIT))
+            continue;
+        float* samples = buffer.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = std::isfinite (samples[i]) ? juce::jlimit (-INPUT_LIMIT, INPUT_LIMIT, samples[i]) : 0.0f;
+    }
+}
+
 template <typename Sample>
 float peakOf (const juce::AudioBuffer<Sample>& buffer) noexcept
 {
@@ -84,6 +132,30 @@ std::vector<float> defaultsOf (IAudioProcessor& stage)
     for (int i = 0; i < stage.getParamNum(); ++i)
         values[static_cast<std::size_t> (i)] = stage.getDefaultParameter (i);
     return values;
+}
+
+std::unique_ptr<AudioProcessorDuplicator> makeNoiseGatePair()
+{
+    return std::make_unique<AudioProcessorDuplicator> (std::make_unique<ISP_Decimator>(),
+                                                       std::make_unique<ISP_Decimator>());
+}
+
+void initNoiseGate (AudioProcessorDuplicator& gate, const PluginState& state, float rate)
+{
+    gate.audioInit (rate, nullptr, 3, 0, 0);
+    gate.setParameter (0, state.noiseGateReduction);
+}
+
+// The amplifier pair as a state sets it up: its stored values, its switch and, for a model of several channels,
+// its channel.
+void initAmpPair (AudioProcessorDuplicator& amp, const PluginState& state, float rate, char channelState)
+{
+    auto values = valuesOf (state.ampKnobValues, amp.getParamNum());
+    amp.audioInit (rate, values.data(), channelState, 0, 0);
+    setEveryEntry (amp, state.ampKnobValues);
+    amp.setSwitchFootState (footWord (state.ampBypass));
+    if (amp.hasMultiProcessor())
+        amp.switchToProcessor (state.ampChannel);
 }
 
 bool onMessageThread()
@@ -129,8 +201,7 @@ BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
     MIDIConfig::ensureLoaded();
     retire (pluginState.exchange (std::make_unique<PluginState>()));
     retire (cabProcessor.exchange (std::make_unique<CabProcessor>()));
-    retire (noiseGate.exchange (std::make_unique<AudioProcessorDuplicator> (std::make_unique<ISP_Decimator>(),
-                                                                            std::make_unique<ISP_Decimator>())));
+    retire (noiseGate.exchange (makeNoiseGatePair()));
 
     // A detached standard thread: JUCE's self-deleting launch races with its own start-up lock.
     std::thread ([] { installImpulseResponseFolder(); }).detach();
@@ -269,6 +340,8 @@ void BrivonAmpPluginAudioProcessor::postCommandToEditor (int command, bool locke
     }
 }
 
+void BrivonAmpPluginAudioProcessor::postEditNotice() { postCommandToEditor (COMMAND_STATE_EDITED, true); }
+
 void BrivonAmpPluginAudioProcessor::irDataLoaded (juce::AudioBuffer<float>*, juce::String fileName, float, int)
 {
     auto* editor = getActiveEditor();
@@ -284,6 +357,8 @@ void BrivonAmpPluginAudioProcessor::irDataLoaded (juce::AudioBuffer<float>*, juc
 
 void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // The player calls this under its own lock only; the callback lock keeps the message thread's edits out.
+    const juce::ScopedLock guard (getCallbackLock());
     inputLevel = 0.0f;
     outputLevel = 0.0f;
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
@@ -310,9 +385,7 @@ void BrivonAmpPluginAudioProcessor::firstPreparation (double sampleRate)
     install (delayProcessor, EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE));
     install (reverbProcessor, std::make_unique<SilverLinings>());
 
-    noiseGate->audioInit (rate, nullptr, 3, 0, 0);
-    noiseGate->setParameter (0, state.noiseGateReduction);
-
+    initNoiseGate (*noiseGate, state, rate);
     initAmpWithDefaultValue (sampleRate);
 
     // The built-in "Default" response.
@@ -402,12 +475,14 @@ void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeI
 
     if (document != nullptr)
     {
+        // Complete before it is published: the message thread may read the current state at any time, and nothing
+        // writes into it once it is current.
         auto next = std::make_unique<PluginState> (*document);
         if (asPreset)
         {
             const auto& current = *pluginState;
             next->inputGain = current.inputGain;
-            next->outputGain = current.outputGain;
+            next->outputGain = current.outputGain.load();
             next->noiseGateOn = current.noiseGateOn;
             next->noiseGateReduction = current.noiseGateReduction;
             next->currentPresetIndex = presetId;
@@ -416,8 +491,6 @@ void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeI
         replaceState (std::move (next));
         installAmpProcessor (makeAmpPair (pluginState->ampEffectID));
         initProcessorWithSavedValue (getSampleRate());
-        if (asPreset)
-            pluginState->presetEdited = false;
         postCommandToEditor (COMMAND_STATE_REPLACED, true);
     }
 
@@ -430,23 +503,20 @@ void BrivonAmpPluginAudioProcessor::initProcessorWithSavedValue (double sampleRa
     const char channelState = stageChannelState();
     auto& state = *pluginState;
 
-    noiseGate->audioInit (rate, nullptr, 3, 0, 0);
-    noiseGate->setParameter (0, state.noiseGateReduction);
+    initNoiseGate (*noiseGate, state, rate);
+    initAmpPair (*ampProcessor, state, rate, channelState);
 
-    auto& amp = *ampProcessor;
-    auto ampValues = valuesOf (state.ampKnobValues, amp.getParamNum());
-    amp.audioInit (rate, ampValues.data(), channelState, 0, 0);
-    setEveryEntry (amp, state.ampKnobValues);
-    amp.setSwitchFootState (footWord (state.ampBypass));
-
+    // The loader plays the state's own response and nothing else, so that a state sounds the same when its saved
+    // copy is restored: without a response in the state the user impulse response is silent, as after a restore.
     if (state.irBuffer.getNumSamples() > 0 && state.irBuffer.getNumChannels() > 0)
     {
         irLoader.loadAudioSampleBuffer (&state.irBuffer, state.irSampleRate, state.irBitWidth);
         irDataLoaded (&state.irBuffer, state.irFileName, state.irSampleRate, state.irBitWidth);
     }
-
-    if (amp.hasMultiProcessor())
-        amp.switchToProcessor (state.ampChannel);
+    else
+    {
+        irLoader.clearResponse();
+    }
 
     for (PluginState::KnobMap::Iterator entry (state.irLoaderKnobValues); entry.next();)
     {
@@ -467,6 +537,11 @@ void BrivonAmpPluginAudioProcessor::initProcessorWithSavedValue (double sampleRa
     setEveryEntry (cab, state.cabKnobValues);
     cab.setSwitchFootState (footWord (state.cabBypass));
 
+    installEffects (state, rate, channelState);
+}
+
+void BrivonAmpPluginAudioProcessor::installEffects (const PluginState& state, float rate, char channelState)
+{
     // New delay, pedal and reverb objects, each set up completely before it is published.
     auto delay = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
     auto delayValues = valuesOf (state.delayKnobValues, delay->getParamNum());
@@ -497,6 +572,27 @@ void BrivonAmpPluginAudioProcessor::initProcessorWithSavedValue (double sampleRa
     install (reverbProcessor, std::move (reverb));
 }
 
+void BrivonAmpPluginAudioProcessor::restartStages()
+{
+    const auto rate = static_cast<float> (getSampleRate());
+    const char channelState = stageChannelState();
+    const auto& state = *pluginState;
+
+    // The gate lives as long as the processor: it takes fresh models, and the old ones are retired.
+    auto gate = makeNoiseGatePair();
+    initNoiseGate (*gate, state, rate);
+    noiseGate->swapProcessors (*gate);
+    retire (std::move (gate));
+
+    auto amp = makeAmpPair (state.ampEffectID);
+    initAmpPair (*amp, state, rate, channelState);
+    installAmpProcessor (std::move (amp));
+
+    cabProcessor->clearHistory();
+    irLoader.clearHistory();
+    installEffects (state, rate, channelState);
+}
+
 void BrivonAmpPluginAudioProcessor::initAmpWithDefaultValue (double sampleRate)
 {
     auto& amp = *ampProcessor;
@@ -516,44 +612,44 @@ void BrivonAmpPluginAudioProcessor::initAmpWithDefaultValue (double sampleRate)
 
 void BrivonAmpPluginAudioProcessor::setAmpParam (int index, float value)
 {
-    ampProcessor->setParameter (index, value);
-    pluginState->ampKnobValues.set (index, value);
-    pluginState->presetEdited = true;
-    postCommandToEditor (COMMAND_STATE_EDITED, true);
+    editPreset ([&] (PluginState& state) {
+        ampProcessor->setParameter (index, value);
+        state.ampKnobValues.set (index, value);
+    });
 }
 
 void BrivonAmpPluginAudioProcessor::setPedalParam (int index, float value)
 {
-    pluginState->pedalKnobValues.set (index, value);
-    pedalProcessor->setParameter (index, value);
-    pluginState->presetEdited = true;
-    postCommandToEditor (COMMAND_STATE_EDITED, true);
+    editPreset ([&] (PluginState& state) {
+        state.pedalKnobValues.set (index, value);
+        pedalProcessor->setParameter (index, value);
+    });
 }
 
 void BrivonAmpPluginAudioProcessor::setAmpOn (bool on)
 {
-    ampProcessor->setSwitchFootState (footWord (! on));
-    pluginState->ampBypass = ! on;
-    pluginState->presetEdited = true;
-    postCommandToEditor (COMMAND_STATE_EDITED, true);
+    editPreset ([&] (PluginState& state) {
+        ampProcessor->setSwitchFootState (footWord (! on));
+        state.ampBypass = ! on;
+    });
 }
 
 void BrivonAmpPluginAudioProcessor::setCabOn (bool on)
 {
-    pluginState->cabBypass = ! on;
-    irLoader.enabled = on;
-    cabProcessor->setSwitchFootState (footWord (! on));
-    pluginState->presetEdited = true;
-    postCommandToEditor (COMMAND_STATE_EDITED, true);
+    editPreset ([&] (PluginState& state) {
+        state.cabBypass = ! on;
+        irLoader.enabled = on;
+        cabProcessor->setSwitchFootState (footWord (! on));
+    });
 }
 
 void BrivonAmpPluginAudioProcessor::setAmpChannel (int channel)
 {
-    if (ampProcessor->hasMultiProcessor())
-        ampProcessor->switchToProcessor (channel);
-    pluginState->ampChannel = channel;
-    pluginState->presetEdited = true;
-    postCommandToEditor (COMMAND_STATE_EDITED, true);
+    editPreset ([&] (PluginState& state) {
+        if (ampProcessor->hasMultiProcessor())
+            ampProcessor->switchToProcessor (channel);
+        state.ampChannel = channel;
+    });
 }
 
 void BrivonAmpPluginAudioProcessor::setCurrentCab (int cabinetId)
@@ -564,34 +660,33 @@ void BrivonAmpPluginAudioProcessor::setCurrentCab (int cabinetId)
         cabProcessor->setCabinet (cabinetId);
         suspendProcessing (false);
     }
-    pluginState->cabEffectID = cabinetId;
-    pluginState->presetEdited = true;
-    postCommandToEditor (COMMAND_STATE_EDITED, true);
+    editPreset ([&] (PluginState& state) { state.cabEffectID = cabinetId; });
 }
 
 void BrivonAmpPluginAudioProcessor::setCurrentPedal (int pedalId)
 {
-    auto& state = *pluginState;
-    state.pedalEffectID = pedalId;
-    state.pedalKnobValues.clear();
-
     suspendProcessing (true);
-    auto pedal = makePedalPair (pedalId);
-    auto defaults = defaultsOf (*pedal);
-    pedal->audioInit (static_cast<float> (getSampleRate()), defaults.data(), stageChannelState(), 0, 0);
-    for (int i = 0; i < pedal->getParamNum(); ++i)
     {
-        const float value = pedal->getDefaultParameter (i);
-        pedal->setParameter (i, value);
-        state.pedalKnobValues.set (i, value);
+        // While suspended no block reads the state, so it is written here without the lock.
+        auto& state = *pluginState;
+        state.pedalEffectID = pedalId;
+        state.pedalKnobValues.clear();
+
+        auto pedal = makePedalPair (pedalId);
+        auto defaults = defaultsOf (*pedal);
+        pedal->audioInit (static_cast<float> (getSampleRate()), defaults.data(), stageChannelState(), 0, 0);
+        for (int i = 0; i < pedal->getParamNum(); ++i)
+        {
+            const float value = pedal->getDefaultParameter (i);
+            pedal->setParameter (i, value);
+            state.pedalKnobValues.set (i, value);
+        }
+        install (pedalProcessor, std::move (pedal));
     }
-    install (pedalProcessor, std::move (pedal));
     suspendProcessing (false);
 
     // After resuming: a bypassed pedal fades out from the first block it runs.
-    pedalProcessor->setSwitchFootState (footWord (state.pedalBypass));
-    state.presetEdited = true;
-    postCommandToEditor (COMMAND_STATE_EDITED, true);
+    editPreset ([&] (PluginState& state) { pedalProcessor->setSwitchFootState (footWord (state.pedalBypass)); });
 }
 
 // ---- block function -------------------------------------------------------------------------------------------
@@ -625,6 +720,9 @@ void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
     const float inputGain = state.inputGain;
     applyGainStep (buffer, n, lastInputGain, inputGain);
     lastInputGain = inputGain;
+    // The device's or an upstream client's samples are outside input: a NaN or an infinity is silence here, and
+    // an absurd magnitude is limited, before any stage with a memory hears it.
+    conditionInput (buffer, n);
     inputLevel = peakOf (buffer);
 
     if ((ins == 1 || ins == 2) && outs >= 1)
@@ -657,6 +755,15 @@ void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
     const float outputGain = state.outputGain;
     applyGainStep (buffer, n, lastOutputGain, outputGain);
     lastOutputGain = outputGain;
+
+    // A stage driven past what its filters hold keeps NaN in its memory for good: this block is silence and every
+    // stage starts afresh, so the next block sounds again.
+    if (! allFinite (buffer, n))
+    {
+        buffer.clear();
+        if (ampProcessor)
+            restartStages();
+    }
     outputLevel = peakOf (buffer);
 }
 

@@ -22,6 +22,11 @@
 //
 // Replaced stages and states are published atomically and deleted on the message thread: a preset recalled by
 // MIDI is applied on the audio thread, while the editor may still hold the old objects.
+//
+// Threads. The message thread writes the current state's fields and the stages only inside editState (the setters
+// use it), or while it has processing suspended; it posts its command messages after editState returns. It reads
+// the state without a lock (outputGain, which MIDI writes, is atomic), but the impulse-response loader's buffers,
+// which a MIDI preset replaces, only inside editState.
 class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor, public IRDataLoadListener, private juce::AsyncUpdater
 {
 public:
@@ -56,7 +61,19 @@ public:
     void initProcessorWithSavedValue (double sampleRate);
     void initAmpWithDefaultValue (double sampleRate);
 
-    // ---- setters the editor calls on the message thread
+    // ---- message-thread edits
+
+    // Runs write (current state) under the callback lock, between two blocks, so that it never meets a block nor a
+    // preset that MIDI applies on the audio thread. For short writes of state fields and stage values; no
+    // command message from inside (posting allocates), and nothing that suspends or waits.
+    template <typename Write>
+    void editState (Write&& write)
+    {
+        const juce::ScopedLock guard (getCallbackLock());
+        write (*pluginState);
+    }
+
+    // The setters the editor calls: each stores through editState, marks the state edited and posts command 7.
     void setAmpParam (int index, float value);
     void setPedalParam (int index, float value);
     void setAmpOn (bool on);
@@ -149,7 +166,23 @@ private:
     }
     void retireErased (std::shared_ptr<void> old);
 
+    // editState, then the edit notice: the edited flag and command 7 to the editor.
+    template <typename Write>
+    void editPreset (Write&& write)
+    {
+        editState ([&] (PluginState& state) {
+            write (state);
+            state.presetEdited = true;
+        });
+        postEditNotice();
+    }
+    void postEditNotice();
+
     void replaceState (std::unique_ptr<PluginState> next);
+    // The delay, pedal and reverb, new and set up from the state, published in turn.
+    void installEffects (const PluginState& state, float rate, char channelState);
+    // Audio thread, after a block that came out NaN or infinite: every stage starts afresh from the current state.
+    void restartStages();
     void applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
     void firstPreparation (double sampleRate);
     char stageChannelState() const;

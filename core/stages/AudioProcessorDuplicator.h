@@ -15,6 +15,8 @@ public:
 
     void addProcessor (std::unique_ptr<IAudioProcessor> processor);
     IAudioProcessor* getProcessor (int index) const noexcept;
+    // Trades instances with another pair: this pair keeps its identity and runs the other's models.
+    void swapProcessors (AudioProcessorDuplicator& other) noexcept { processors.swap (other.processors); }
 
     void audioInit (float sampleRate, float* initialValues, char channelState, int footSwitchWord,
                     char trailState) override;

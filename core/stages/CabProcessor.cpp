@@ -185,6 +185,14 @@ void CabProcessor::process (juce::dsp::AudioBlock<float>& block, bool bypassed) 
     }
 }
 
+void CabProcessor::clearHistory() noexcept
+{
+    cabConvolution.reset();
+    presenceFilter.reset();
+    highCutFilter.reset();
+    lowCutFilter.reset();
+}
+
 // ---- CabConvolution -------------------------------------------------------------------------------------------
 
 void CabConvolution::loadImpulseResponse (const juce::AudioBuffer<float>& newResponse, double newRate)

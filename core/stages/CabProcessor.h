@@ -54,6 +54,10 @@ public:
     // filters. No allocation.
     void process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
 
+    // Forgets the audio heard so far (convolution and filter histories); the response, the targets and the
+    // values reached by the glides stay. No allocation.
+    void clearHistory() noexcept;
+
     void audioInit (float sampleRate, float* values, char channelState, int footWord, char trailState) override;
     void audioProcess (const float*, const float*, float*, float*, int) noexcept override {}
     void setSamplerate (float rate) override { sampleRate = rate; }

@@ -93,6 +93,22 @@ void IRLoader::resetConvolver()
     convolverR.init (blockSize, right, n, rate);
 }
 
+void IRLoader::clearResponse()
+{
+    loadedBuffer.reset();
+    convertedBuffer.reset();
+    convolverL.reset();
+    convolverR.reset();
+}
+
+void IRLoader::clearHistory() noexcept
+{
+    convolverL.clearHistory();
+    convolverR.clearHistory();
+    hiCutFilter.reset();
+    lowCutFilter.reset();
+}
+
 void IRLoader::prepare (double deviceRate, int samplesPerBlock)
 {
     const juce::dsp::ProcessSpec spec { deviceRate, (juce::uint32) juce::jmax (samplesPerBlock, 1), 2 };

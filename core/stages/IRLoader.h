@@ -37,6 +37,13 @@ public:
     // Normalises convertedBuffer (absolute sum of the louder channel 20) and rebuilds both convolvers from it.
     void resetConvolver();
 
+    // Drops the response: the convolution then gives silence, as with a response that has no samples.
+    void clearResponse();
+
+    // Forgets the audio heard so far (convolution and filter histories); the response and the targets stay.
+    // No allocation.
+    void clearHistory() noexcept;
+
     int bitWidth = 24;
     int sampleRate = 44100;
     std::unique_ptr<juce::AudioBuffer<float>> loadedBuffer;    // the response at its own rate

@@ -29,6 +29,13 @@ public:
             filter->prepare (spec);
     }
 
+    // Clears every filter's history; the coefficients stay.
+    void reset() noexcept
+    {
+        for (auto& filter : channelFilters)
+            filter->reset();
+    }
+
     // channel must be below the prepared channel count.
     float processChannelSample (int channel, float sample) noexcept
     {

@@ -85,6 +85,29 @@ void readFloat (const juce::XmlElement& root, const juce::String& tag, float& fi
         field = NumberFormat::readFloat (element->getStringAttribute (ATTR_VALUE));
 }
 
+// A float field (plain or atomic) limited to a knob's range.
+template <typename Field>
+void readLimited (const juce::XmlElement& root, const juce::String& tag, float lowest, float highest, Field& field)
+{
+    float value = field;
+    readFloat (root, tag, value);
+    field = juce::jlimit (lowest, highest, value);
+}
+
+// Limits an entry the map holds; a missing one stays missing.
+void limitEntry (PluginState::KnobMap& map, int key, float lowest, float highest)
+{
+    if (map.contains (key))
+        map.set (key, juce::jlimit (lowest, highest, map[key]));
+}
+
+void limitToUnit (PluginState::KnobMap& map)
+{
+    for (PluginState::KnobMap::Iterator it (map); it.next();)
+        if (! (it.getValue() >= 0.0f && it.getValue() <= 1.0f))
+            map.set (it.getKey(), juce::jlimit (0.0f, 1.0f, it.getValue()));
+}
+
 // Entries are set over what the map holds; defaults the list does not mention stay.
 void readKnobs (const juce::XmlElement& root, const juce::String& tag, PluginState::KnobMap& map)
 {
@@ -112,14 +135,17 @@ PluginState::PluginState (const juce::XmlElement& document) : PluginState()
     readInt (document, TAG_AMP_EFF, ampEffectID);
     readInt (document, TAG_AMP_CHANNEL, ampChannel);
     readInt (document, TAG_CAB_EFF, cabEffectID);
-    readFloat (document, TAG_INPUT_GAIN, inputGain);
-    readFloat (document, TAG_OUTPUT_GAIN, outputGain);
+    readLimited (document, TAG_INPUT_GAIN, KnobRange::INPUT_GAIN_MIN_DB, KnobRange::INPUT_GAIN_MAX_DB, inputGain);
+    readLimited (document, TAG_OUTPUT_GAIN, KnobRange::OUTPUT_GAIN_MIN_DB, KnobRange::OUTPUT_GAIN_MAX_DB, outputGain);
     readFlag (document, TAG_AMP_BYPASS, ampBypass);
     readFlag (document, TAG_CAB_BYPASS, cabBypass);
-    readFloat (document, TAG_NOISE_GATE_REDUCTON, noiseGateReduction);
+    readLimited (document, TAG_NOISE_GATE_REDUCTON, 0.0f, 1.0f, noiseGateReduction);
     readKnobs (document, TAG_AMP_KNOB_VALUES, ampKnobValues);
     readKnobs (document, TAG_CAB_KNOB_VALUES, cabKnobValues);
     readKnobs (document, TAG_IRLOADER_KNOB_VALUES, irLoaderKnobValues);
+    limitEntry (cabKnobValues, 0, KnobRange::PRESENCE_MIN_DB, KnobRange::PRESENCE_MAX_DB);
+    limitEntry (irLoaderKnobValues, 2, KnobRange::IR_LEVEL_MIN_DB, KnobRange::IR_LEVEL_MAX_DB);
+    limitToUnit (ampKnobValues);
     readFlag (document, TAG_NOISE_GATE_ON, noiseGateOn);
     readInt (document, TAG_CUR_PRESET_INDEX, currentPresetIndex);
     readInt (document, TAG_MIDI_REC_CHAN, midiReceivingChannel);
@@ -129,7 +155,9 @@ PluginState::PluginState (const juce::XmlElement& document) : PluginState()
     readFlag (document, TAG_REVERB_BYPASS, reverbBypass);
     readKnobs (document, TAG_PEDAL_KNOB_VALUES, pedalKnobValues);
     readKnobs (document, TAG_DLY_KNOB_VALUES, delayKnobValues);
-    readFloat (document, TAG_REVERB_MIX, reverbMix);
+    limitToUnit (pedalKnobValues);
+    limitToUnit (delayKnobValues);
+    readLimited (document, TAG_REVERB_MIX, 0.0f, 1.0f, reverbMix);
 
     // Taken whatever cabEffectID says.
     if (auto* loader = findChild (document, TAG_IR_LOADER))

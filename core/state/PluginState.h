@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <memory>
 
 // Element and attribute names of the sound-state document.
@@ -37,6 +38,21 @@ inline const juce::String TAG_PEDAL_KNOB_VALUES ("PedalKnobValues");
 inline const juce::String TAG_DLY_KNOB_VALUES ("DelayKnobValues");
 inline const juce::String TAG_REVERB_MIX ("ReverbMix");
 
+// The ranges of the knobs whose values a document stores. A document's values are limited to them, so a stored
+// state can never drive the chain harder than the knobs can. The amplifier, pedal, delay, reverb and noise-gate
+// knobs turn from 0 to 1; the frequencies are kept inside the rate by the filter designs.
+namespace KnobRange
+{
+constexpr float INPUT_GAIN_MIN_DB = -15.0f;
+constexpr float INPUT_GAIN_MAX_DB = 15.0f;
+constexpr float OUTPUT_GAIN_MIN_DB = -100.0f;
+constexpr float OUTPUT_GAIN_MAX_DB = 15.0f;
+constexpr float PRESENCE_MIN_DB = -12.0f; // cabinet knob 0
+constexpr float PRESENCE_MAX_DB = 12.0f;
+constexpr float IR_LEVEL_MIN_DB = -20.0f; // impulse-response knob 2
+constexpr float IR_LEVEL_MAX_DB = 5.0f;
+} // namespace KnobRange
+
 // The whole sound at one moment. Written as a sound-state document in two forms: the preset form
 // (root "Preset", what the preset database stores) and the state form (root "PluginState", what the
 // host keeps between runs), which adds the gains, the noise gate, the preset id and the edited flag.
@@ -47,9 +63,11 @@ struct PluginState
     bool presetEdited = false;
     int ampEffectID = 901;
     int ampChannel = 0;
-    int cabEffectID = 810;   // -1: the user impulse response
-    float inputGain = 0.0f;  // dB
-    float outputGain = 0.0f; // dB
+    int cabEffectID = 810;  // -1: the user impulse response
+    float inputGain = 0.0f; // dB
+    // dB; atomic because a MIDI output-volume controller writes it on the audio thread while the message thread
+    // reads it (the bottom bar, getStateInformation).
+    std::atomic<float> outputGain { 0.0f };
     bool ampBypass = false;
     bool cabBypass = false;
     float noiseGateReduction = 0.0f;
@@ -74,7 +92,8 @@ struct PluginState
     PluginState();
 
     // Reads a document of either form. Never fails: a missing element leaves its field at the
-    // document default (the new-state value, except cabEffectID 1), unreadable numbers read as 0.
+    // document default (the new-state value, except cabEffectID 1), unreadable numbers read as 0, and every value
+    // but the frequencies is limited to its knob's range (KnobRange).
     explicit PluginState (const juce::XmlElement& document);
 
     // The preset form when asPreset, else the state form.

@@ -1,8 +1,11 @@
-// The message thread reloading the MIDI tables and placing and withdrawing MIDI-learn requests while the audio
-// thread runs program changes and controllers through the processor. Meant for the ThreadSanitizer build, and a
-// use-after-free check for the address sanitizer: dialog stand-ins are deleted right after their withdrawal.
+// The message thread reloading the MIDI tables, placing and withdrawing MIDI-learn requests, and editing and saving
+// the state while the audio thread runs program changes and controllers through the processor. Meant for the
+// ThreadSanitizer build, and a use-after-free check for the address sanitizer: dialog stand-ins are deleted right
+// after their withdrawal, replaced states and stages as soon as the message thread gets to them.
 
 #include "MIDITestSupport.h"
+
+#include "SignalHelpers.h"
 
 #include <atomic>
 #include <thread>
@@ -89,5 +92,105 @@ TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
     EXPECT_GT (completions, 0);
     EXPECT_LE (delivered, completions);
     RecordProperty ("learnCompletions", completions);
+    storeMidiSettings ({});
+}
+
+// Every setter, direct writes through editState and state saves on the message thread while program changes,
+// preset steps and the output-volume controller arrive on the audio thread: the threads meet in the state, the
+// knob maps and the stage pointers. Meant for the ThreadSanitizer build; every build checks what is left.
+TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread)
+{
+    PreparedProcessor run (48000.0, MIDI_BLOCK, 1, 2);
+    auto& p = run.processor;
+    const auto ids = presetsInMenuOrder();
+    ASSERT_GE (ids.size(), 3u);
+    storeMidiSettings (writtenMidiSettings ({ { 2, 21, 0.0, 0.0 }, { 3, 7, 0.0, 1.0 } },
+                                            { { 1, ids[0] }, { 2, ids[1] }, { 3, ids[2] } }));
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> allFinite { true };
+    std::thread audio ([&] {
+        const auto pluck = makePluck (48000.0, MIDI_BLOCK * 64, 21);
+        juce::AudioBuffer<float> buffer (2, MIDI_BLOCK);
+        for (int k = 0; ! stop.load(); ++k)
+        {
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, k % 128), 0);
+            if (k % 6 == 0)
+                midi.addEvent (juce::MidiMessage::programChange (1, 1 + (k / 6) % 3), 3);
+            if (k % 9 == 4)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 127), 5);
+            buffer.clear();
+            buffer.copyFrom (0, 0, pluck.data() + (k % 64) * MIDI_BLOCK, MIDI_BLOCK);
+            run.player.process (buffer, midi);
+            if (! allFiniteNormal (buffer.getReadPointer (0), MIDI_BLOCK))
+                allFinite = false;
+            blocks.fetch_add (1);
+        }
+    });
+
+    int saved = 0;
+    for (int i = 0; i < 80 || blocks.load() < 60; ++i)
+    {
+        const float v = static_cast<float> (i % 11) / 10.0f;
+        p.setAmpParam (i % 6, v);
+        p.setPedalParam (i % 3, v);
+        p.setAmpOn (i % 7 != 3);
+        p.setCabOn (i % 5 != 2);
+        p.setAmpChannel (i % 2);
+        if (i % 10 == 0)
+            p.setCurrentCab (i % 20 == 0 ? -1 : 801 + i % 21);
+        if (i % 10 == 5)
+            p.setCurrentPedal (i % 20 == 5 ? 3 : 29);
+        p.editState ([&] (PluginState& state) {
+            state.inputGain = v - 0.5f;
+            state.noiseGateOn = i % 2 == 0;
+            state.noiseGateReduction = v;
+            p.getNoiseGate().setParameter (0, v);
+            state.delayKnobValues.set (0, v);
+            p.getDelay()->setParameter (0, v);
+            p.getIRLoader().hiCutTarget = 20000.0f - 1000.0f * v;
+        });
+
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        const auto document =
+            juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+        ASSERT_NE (document, nullptr);
+        const PluginState copy (*document);
+        EXPECT_GE (copy.outputGain.load(), -100.0f);
+        EXPECT_LE (copy.outputGain.load(), 15.0f);
+        ++saved;
+        if (i % 4 == 0)
+            deliverMessages(); // the retired states and stages go
+    }
+    stop = true;
+    audio.join();
+    deliverMessages();
+
+    EXPECT_TRUE (allFinite.load());
+    EXPECT_FALSE (p.isSuspended());
+    RecordProperty ("blocks", blocks.load());
+
+    // The last words of each side stand: the volume controller at its top gives +15 dB, and the setters' values
+    // are what the saved state holds.
+    juce::MidiBuffer last;
+    last.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+    juce::AudioBuffer<float> buffer (2, MIDI_BLOCK);
+    buffer.clear();
+    run.player.process (buffer, last);
+    p.setAmpParam (1, 0.25f);
+    p.setAmpOn (false);
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    const auto document = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+    ASSERT_NE (document, nullptr);
+    const PluginState afterwards (*document);
+    EXPECT_EQ (afterwards.outputGain.load(), 15.0f);
+    EXPECT_EQ (afterwards.ampKnobValues[1], 0.25f);
+    EXPECT_TRUE (afterwards.ampBypass);
+    EXPECT_TRUE (afterwards.presetEdited);
+    EXPECT_GT (saved, 0);
     storeMidiSettings ({});
 }

@@ -8,8 +8,9 @@
 #include "SignalHelpers.h"
 #include "core/presets/PresetsManager.h"
 #include "core/settings/AppConfig.h"
-#include "core/stages/EffectFactory.h"
+#include "models/amps/Bassman.h"
 #include "models/amps/Marshell800.h"
+#include "models/framework/MultiChannelProcessor.h"
 #include "models/pedals/Enhancer.h"
 #include "models/pedals/Green9.h"
 
@@ -188,27 +189,41 @@ TEST (ProcessorFirstPreparation, BuildsTheDefaultChainWhenThereIsNoPreset1)
 
 TEST (ProcessorFirstPreparation, AppliesPreset1)
 {
-    const auto text = PresetsManager::instance()->getPresetContentByIndex (1);
-    ASSERT_TRUE (text.isNotEmpty());
-    const auto preset = juce::XmlDocument::parse (text);
-    ASSERT_NE (preset, nullptr);
-    const PluginState expected (*preset);
-
+    // Preset 1 of the template, "Country Clean": the Bassman (905) at 0.84, 0.60, 0.18, 0.44, 0.23, 0.73, cabinet
+    // 810 with +7.08 dB presence, 4400 Hz high cut and 20 Hz low cut, the Enhancer on at 0.5, 0, 0, the delay off
+    // and the reverb on at a mix of 0.2.
     PreparedProcessor run;
-    auto& state = run.processor.getCurrentState();
+    auto& p = run.processor;
+    const auto& state = p.getCurrentState();
     EXPECT_EQ (state.currentPresetIndex, 1);
     EXPECT_FALSE (state.presetEdited);
-    EXPECT_EQ (state.ampEffectID, expected.ampEffectID);
-    EXPECT_EQ (state.cabEffectID, expected.cabEffectID);
-    EXPECT_EQ (state.pedalEffectID, expected.pedalEffectID);
-
-    // The amplifier pair holds the model of the preset's id.
-    const auto model = createEffectInstance (expected.ampEffectID);
-    EXPECT_EQ (typeid (*run.processor.getAmplifier()->getProcessor (0)), typeid (*model));
-    if (expected.cabEffectID != -1)
+    EXPECT_EQ (state.ampEffectID, 905);
+    EXPECT_NE (dynamic_cast<Bassman*> (p.getAmplifier()->getProcessor (0)), nullptr);
+    EXPECT_NE (dynamic_cast<Bassman*> (p.getAmplifier()->getProcessor (1)), nullptr);
+    const float ampKnobs[] = { 0.84f, 0.60f, 0.18f, 0.44f, 0.23f, 0.73f };
+    for (int i = 0; i < 6; ++i)
     {
-        EXPECT_EQ (run.processor.getCabinet().loadedCabinet, expected.cabEffectID);
+        EXPECT_EQ (state.ampKnobValues[i], ampKnobs[i]) << i;
+        EXPECT_EQ (p.getAmplifier()->getParameter (i), ampKnobs[i]) << i;
     }
+
+    EXPECT_EQ (state.cabEffectID, 810);
+    EXPECT_EQ (p.getCabinet().loadedCabinet, 810);
+    EXPECT_EQ (p.getCabinet().getParameter (0), 7.08f);
+    EXPECT_EQ (p.getCabinet().getParameter (1), 4400.0f);
+    EXPECT_EQ (p.getCabinet().getParameter (2), 20.0f);
+
+    EXPECT_EQ (state.pedalEffectID, 1002);
+    EXPECT_NE (dynamic_cast<Enhancer*> (p.getPedal()->getProcessor (0)), nullptr);
+    EXPECT_FALSE (state.pedalBypass);
+    EXPECT_EQ (p.getPedal()->getSwitchFootState(), 0);
+    EXPECT_EQ (p.getPedal()->getParameter (0), 0.5f);
+    EXPECT_EQ (p.getPedal()->getParameter (1), 0.0f);
+    EXPECT_TRUE (state.delayBypass);
+    EXPECT_EQ (p.getDelay()->getSwitchFootState(), 0x10000000);
+    EXPECT_FALSE (state.reverbBypass);
+    EXPECT_EQ (state.reverbMix, 0.2f);
+    EXPECT_EQ (p.getReverb()->getParameter (0), 0.2f);
 }
 
 // ---- block function ------------------------------------------------------------------------------------------
@@ -695,7 +710,8 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     // Pedal keys are taken as indices 0 to n - 1: key 2 of a two-entry map is not applied.
     EXPECT_EQ (p.getPedal()->getParameter (0), 0.9f);
     EXPECT_EQ (p.getPedal()->getParameter (1), 0.0f);
-    EXPECT_NE (p.getPedal()->getParameter (2), 0.8f);
+    // Never set, so the stored value is still the 0 of a new model (its target came from audioInit's 0.5).
+    EXPECT_EQ (p.getPedal()->getParameter (2), 0.0f);
 
     deliverMessages();
     EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_STATE_REPLACED });
@@ -797,6 +813,67 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
     EXPECT_EQ (p.getCurrentState().ampKnobValues[0], 0.3f);
 }
 
+// The models of several channels: CarvinLegacy (914) and MesaF100 (919) with two, EnglPowerball (922) with three.
+// Whichever way the channel arrives, both instances of the pair run it, and it sounds unlike channel 0.
+TEST (ProcessorSetters, AMultiChannelAmplifierSwitchesFromAStateAPresetAndTheSetter)
+{
+    const auto channelOf = [] (BrivonAmpPluginAudioProcessor& p, int instance) {
+        auto* model = dynamic_cast<MultiChannelProcessor*> (p.getAmplifier()->getProcessor (instance));
+        return model != nullptr ? model->getCurrentIndex() : -1;
+    };
+    const auto stateOf = [] (int ampId, int channel) {
+        PluginState state;
+        state.ampEffectID = ampId;
+        state.ampChannel = channel;
+        for (int i = 0; i < 12; ++i)
+            state.ampKnobValues.set (i, 0.6f);
+        return state.createXML (false);
+    };
+    const auto play = [] (PreparedProcessor& run) {
+        const auto pluck = makePluck (48000.0, BLOCK * 40, 8);
+        std::vector<float> heard;
+        for (int k = 0; k < 40; ++k)
+        {
+            auto x = blockOf (pluck, k * BLOCK, 2);
+            run.player.process (x);
+            heard.insert (heard.end(), x.getReadPointer (0), x.getReadPointer (0) + BLOCK);
+        }
+        return heard;
+    };
+
+    for (const auto& [ampId, channels] : { std::pair { 914, 2 }, std::pair { 919, 2 }, std::pair { 922, 3 } })
+        for (int channel = 1; channel < channels; ++channel)
+            for (const char* way : { "state", "preset", "setter" })
+            {
+                SCOPED_TRACE (std::to_string (ampId) + " channel " + std::to_string (channel) + " by " + way);
+                PreparedProcessor switched, first;
+                const auto base = stateBlockOf (*stateOf (ampId, 0));
+                first.processor.setStateInformation (base.getData(), static_cast<int> (base.getSize()));
+                const auto target = stateBlockOf (*stateOf (ampId, channel));
+                if (juce::String (way) == "state")
+                    switched.processor.setStateInformation (target.getData(), static_cast<int> (target.getSize()));
+                else if (juce::String (way) == "preset")
+                    switched.processor.setPreset (target.getData(), static_cast<int> (target.getSize()), 5);
+                else
+                {
+                    switched.processor.setStateInformation (base.getData(), static_cast<int> (base.getSize()));
+                    switched.processor.setAmpChannel (channel);
+                }
+
+                EXPECT_EQ (switched.processor.getCurrentState().ampChannel, channel);
+                EXPECT_EQ (channelOf (switched.processor, 0), channel);
+                EXPECT_EQ (channelOf (switched.processor, 1), channel);
+                EXPECT_EQ (channelOf (first.processor, 0), 0);
+
+                const auto heard = play (switched);
+                const auto reference = play (first);
+                double difference = 0.0;
+                for (std::size_t i = 0; i < heard.size(); ++i)
+                    difference += std::abs (heard[i] - reference[i]);
+                EXPECT_GT (difference / static_cast<double> (heard.size()), 1e-4);
+            }
+}
+
 // ---- real-time behaviour -------------------------------------------------------------------------------------
 
 TEST (ProcessorRealTime, ChainDoesNotAllocateWhileKnobsMove)
@@ -844,18 +921,48 @@ TEST (ProcessorRealTime, ChainDoesNotAllocateWhileKnobsMove)
     EXPECT_EQ (allocations, 0);
 }
 
+// The models rely on denormals being flushed (IAudioProcessor.h): the block function sets the mode itself, before
+// its first stage, on whatever thread calls it and whatever that thread had; the whole chain's silent tail after
+// loud input stays normal.
+TEST (ProcessorRealTime, TheBlockFunctionFlushesDenormalsForEveryStage)
+{
+    const juce::ScopedNoDenormals restoredAfterwards;
+    PreparedProcessor run;
+    auto& p = run.processor;
+    p.editState ([&] (PluginState& state) {
+        state.noiseGateOn = true;
+        state.pedalBypass = state.delayBypass = state.reverbBypass = false;
+        p.getPedal()->setSwitchFootState (0);
+        p.getDelay()->setSwitchFootState (0);
+        p.getReverb()->setSwitchFootState (0);
+    });
+    const auto loud = makePluck (48000.0, BLOCK * 400, 12);
+    for (int k = 0; k < 400 + 48000 * 20 / BLOCK; ++k)
+    {
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
+        auto x = k < 400 ? blockOf (loud, k * BLOCK, 2) : juce::AudioBuffer<float> (2, BLOCK);
+        if (k >= 400)
+            x.clear();
+        run.player.process (x);
+        ASSERT_TRUE (juce::FloatVectorOperations::areDenormalsDisabled()) << "block " << k;
+        for (int c = 0; c < 2; ++c)
+            ASSERT_TRUE (allFiniteNormal (x.getReadPointer (c), BLOCK)) << "block " << k;
+    }
+}
+
 TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
 {
     PreparedProcessor run;
     auto& p = run.processor;
     juce::MemoryBlock one, two;
-    p.getStateInformation (one);
+    p.getStateInformation (one); // preset 1: the Bassman (905) on cabinet 810
     p.setCurrentCab (-1);
-    p.getCurrentState().ampEffectID = 905;
+    p.editState ([] (PluginState& state) { state.ampEffectID = 918; });
     p.getStateInformation (two);
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, BLOCK);
         const auto pluck = makePluck (48000.0, BLOCK * 64, 6);
@@ -864,7 +971,8 @@ TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
         {
             buffer = blockOf (pluck, (k++ % 64) * BLOCK, 2);
             run.player.process (buffer);
-            (void) p.getInputLevel().load();
+            if (! allFiniteNormal (buffer.getReadPointer (0), BLOCK) || ! std::isfinite (p.getInputLevel().load()))
+                finite = false;
             blocks.fetch_add (1);
         }
     });
@@ -883,6 +991,28 @@ TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
     stop = true;
     audio.join();
     EXPECT_FALSE (p.isSuspended());
+    EXPECT_TRUE (finite.load());
+
+    // The last round's writes all stand: state `one` with the first amplifier value at 0.1 and the Enhancer at its
+    // defaults 0.5, 0 and 0, edited.
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    const auto document = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (document, nullptr);
+    const PluginState last (*document);
+    EXPECT_EQ (last.ampEffectID, 905);
+    EXPECT_EQ (last.cabEffectID, 810);
+    EXPECT_EQ (last.ampKnobValues[0], 0.1f);
+    EXPECT_EQ (last.ampKnobValues[1], 0.60f);
+    EXPECT_EQ (last.pedalEffectID, 1002);
+    EXPECT_EQ (last.pedalKnobValues.size(), 3);
+    EXPECT_EQ (last.pedalKnobValues[0], 0.5f);
+    EXPECT_EQ (last.pedalKnobValues[1], 0.0f);
+    EXPECT_EQ (last.pedalKnobValues[2], 0.0f);
+    EXPECT_TRUE (last.presetEdited);
+    EXPECT_NE (dynamic_cast<Bassman*> (p.getAmplifier()->getProcessor (0)), nullptr);
+    EXPECT_EQ (p.getAmplifier()->getParameter (0), 0.1f);
+    EXPECT_NE (dynamic_cast<Enhancer*> (p.getPedal()->getProcessor (0)), nullptr);
 }
 
 // ---- the impulse-response folder -----------------------------------------------------------------------------

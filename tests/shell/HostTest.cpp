@@ -48,6 +48,7 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {
         midiEvents += midi.getNumEvents();
+        lastBlockSamples = buffer.getNumSamples();
         ++blocks;
         BrivonAmpPluginAudioProcessor::processBlock (buffer, midi);
     }
@@ -62,6 +63,7 @@ public:
     juce::AudioProcessorPlayer* player = nullptr; // set by the test once the holder exists
     std::atomic<int> blocks { 0 };
     std::atomic<int> midiEvents { 0 };
+    std::atomic<int> lastBlockSamples { 0 };
 
 private:
     // "<event> playing" while the player holds this processor, "<event> detached" otherwise.
@@ -196,7 +198,7 @@ TEST_F (HostTest, QuittingDetachesTheProcessorBeforeItsStateIsSaved)
     juce::PropertySet settings;
     auto holder = makeHolder (&settings);
     auto& processor = start (*holder, 3);
-    processor.getCurrentState().inputGain = 4.25f;
+    processor.editState ([] (PluginState& state) { state.inputGain = 4.25f; });
 
     holder->stopAndSaveState();
 
@@ -245,7 +247,7 @@ TEST_F (HostTest, TheStandaloneSettingsFileKeepsTheChosenDeviceSetupAndTheStateB
         setup.sampleRate = 96000.0;
         setup.bufferSize = 128;
         ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
-        holder->processor->getCurrentState().outputGain = -3.0f;
+        holder->processor->editState ([] (PluginState& state) { state.outputGain = -3.0f; });
 
         holder->stopAndSaveState();
         holder->processor->getStateInformation (firstState);
@@ -305,6 +307,71 @@ TEST_F (HostTest, WithoutAUsableDeviceTheHostRunsSilentTellsWhyOnceAndPlaysOnceA
         EXPECT_TRUE (waitUntil ([&] { return processor.blocks > 2; }));
         EXPECT_GE (indexOf (processor.events(), "prepare 48000/256 detached"), 0);
     }
+}
+
+TEST_F (HostTest, AMonoDeviceRunsTheChainOnItsOneChannel)
+{
+    device.inputChannels = 1;
+    device.outputChannels = 1;
+    auto holder = makeHolder (nullptr);
+    auto& processor = start (*holder, 5);
+
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 1);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 1);
+    processor.editState ([&] (PluginState&) {
+        // Stages on a mono output process their first channel only.
+        EXPECT_EQ (processor.getCabinet().getChannelState(), 2);
+        EXPECT_EQ (processor.getDelay()->getChannelState(), 2);
+        EXPECT_EQ (processor.getReverb()->getChannelState(), 2);
+    });
+    // The device's one output carries the processed sine.
+    EXPECT_TRUE (waitUntil ([&] { return device.lastOutputPeak > 1e-3f; }));
+    EXPECT_TRUE (device.outputFinite);
+}
+
+TEST_F (HostTest, ASavedSetupNamingADeviceThatIsGoneOpensTheDefaultDeviceAndPlays)
+{
+    juce::PropertySet settings;
+    settings.setValue (KEY_AUDIO_SETUP, R"(<DEVICESETUP deviceType="Test" audioOutputDeviceName="Unplugged Box")"
+                                        R"( audioInputDeviceName="Unplugged Box" audioDeviceRate="96000"/>)");
+    auto holder = makeHolder (&settings);
+    auto& processor = start (*holder, 5);
+
+    auto* current = holder->deviceManager.getCurrentAudioDevice();
+    ASSERT_NE (current, nullptr);
+    EXPECT_EQ (current->getName(), "Test Device");
+    EXPECT_TRUE (holder->takeDeviceError().isEmpty());
+    EXPECT_GE (indexOf (processor.events(), "prepare 48000/256 detached"), 0);
+    EXPECT_TRUE (waitUntil ([&] { return device.lastOutputPeak > 1e-3f; }));
+    EXPECT_TRUE (device.outputFinite);
+}
+
+TEST_F (HostTest, ARateChangeWhilePlayingPreparesTheChainAgainAndPlaysAtTheNewRate)
+{
+    device.rates = { 48000.0, 96000.0 };
+    device.blockSizes = { 256, 128 };
+    auto holder = makeHolder (nullptr);
+    auto& processor = start (*holder, 5);
+
+    auto setup = holder->deviceManager.getAudioDeviceSetup();
+    setup.sampleRate = 96000.0;
+    setup.bufferSize = 128;
+    ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+    const int before = processor.blocks;
+    ASSERT_TRUE (waitUntil ([&] { return processor.blocks > before + 20; }));
+
+    EXPECT_GE (indexOf (processor.events(), "prepare 96000/128 detached"), 0);
+    EXPECT_EQ (processor.lastBlockSamples, 128);
+    processor.editState ([&] (PluginState&) {
+        // Every stage runs at the device's new rate, and the user response is converted for it.
+        EXPECT_EQ (processor.getSampleRate(), 96000.0);
+        EXPECT_EQ (processor.getAmplifier()->getSamplerate(), 96000.0f);
+        EXPECT_EQ (processor.getCabinet().sampleRate, 96000.0f);
+        EXPECT_EQ (processor.getIRLoader().hostSampleRate, 96000.0f);
+        EXPECT_EQ (processor.getIRLoader().blockSize, 128);
+    });
+    EXPECT_TRUE (waitUntil ([&] { return device.lastOutputPeak > 1e-3f; }));
+    EXPECT_TRUE (device.outputFinite);
 }
 
 TEST_F (HostTest, ASavedStateIsDecodedOnlyWhenItsByteCountFitsItsText)

@@ -1,7 +1,8 @@
 #pragma once
 
 // A test-only audio device type: one device whose thread calls the callback at a fixed rate and block size with a
-// synthetic input (a 220 Hz sine on every input channel), so the host can be tested without a sound card.
+// synthetic input (a 220 Hz sine on every input channel), so the host can be tested without a sound card. It
+// notes what came out: the peak of the last block and whether every sample so far was a finite number.
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -15,7 +16,11 @@ struct TestDeviceSettings
     juce::Array<int> blockSizes { 256 };
     std::atomic<bool> failToOpen { false };
     std::atomic<bool> noDevices { false }; // as on a machine without a sound card
+    int inputChannels = 2;                 // set before the device opens
+    int outputChannels = 2;
     std::atomic<int> blocksRun { 0 };
+    std::atomic<float> lastOutputPeak { 0.0f };
+    std::atomic<bool> outputFinite { true };
 };
 
 class TestAudioDevice : public juce::AudioIODevice, private juce::Thread
@@ -28,8 +33,8 @@ public:
 
     ~TestAudioDevice() override { close(); }
 
-    juce::StringArray getOutputChannelNames() override { return { "Out 1", "Out 2" }; }
-    juce::StringArray getInputChannelNames() override { return { "In 1", "In 2" }; }
+    juce::StringArray getOutputChannelNames() override { return names ("Out ", settings.outputChannels); }
+    juce::StringArray getInputChannelNames() override { return names ("In ", settings.inputChannels); }
     juce::Array<double> getAvailableSampleRates() override { return settings.rates; }
     juce::Array<int> getAvailableBufferSizes() override { return settings.blockSizes; }
     int getDefaultBufferSize() override { return settings.blockSizes.getFirst(); }
@@ -40,9 +45,9 @@ public:
         if (settings.failToOpen)
             return "The test device refused to open.";
         inputs = ins;
-        inputs.setRange (2, inputs.getHighestBit() + 1, false);
+        inputs.setRange (settings.inputChannels, inputs.getHighestBit() + 1, false);
         outputs = outs;
-        outputs.setRange (2, outputs.getHighestBit() + 1, false);
+        outputs.setRange (settings.outputChannels, outputs.getHighestBit() + 1, false);
         sampleRate = rate > 0 ? rate : settings.rates.getFirst();
         blockSize = block > 0 ? block : settings.blockSizes.getFirst();
         isOpened = true;
@@ -86,6 +91,14 @@ public:
     int getInputLatencyInSamples() override { return 0; }
 
 private:
+    static juce::StringArray names (const juce::String& prefix, int count)
+    {
+        juce::StringArray result;
+        for (int c = 1; c <= count; ++c)
+            result.add (prefix + juce::String (c));
+        return result;
+    }
+
     void run() override
     {
         const int numIns = inputs.countNumberOfSetBits(), numOuts = outputs.countNumberOfSetBits();
@@ -108,6 +121,16 @@ private:
 
             callback.load()->audioDeviceIOCallbackWithContext (inPointers.data(), numIns, outPointers.data(), numOuts,
                                                                blockSize, {});
+            float peak = 0.0f;
+            for (int c = 0; c < numOuts; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const float x = out.getSample (c, i);
+                    if (! std::isfinite (x))
+                        settings.outputFinite = false;
+                    peak = juce::jmax (peak, std::abs (x));
+                }
+            settings.lastOutputPeak = peak;
             ++settings.blocksRun;
 
             next += blockMs;

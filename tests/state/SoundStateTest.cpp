@@ -311,8 +311,9 @@ PluginState& fillEveryField (PluginState& state)
     state.ampBypass = true;
     state.cabBypass = true;
     state.noiseGateReduction = 0.3f;
+    const float ampValues[] = { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.05f, 0.95f };
     for (int i = 0; i < 7; ++i)
-        state.ampKnobValues.set (i, (float) i / 4.0f);
+        state.ampKnobValues.set (i, ampValues[i]);
     state.cabKnobValues.set (0, -4.5f);
     state.cabKnobValues.set (1, 8000.0f);
     state.cabKnobValues.set (2, 80.0f);
@@ -471,6 +472,24 @@ TEST (SoundStateReading, AnEmptyDocumentGivesTheNewStateExceptCabinetOne)
     }
 }
 
+TEST (SoundStateReading, ADocumentOfAnotherVersionIsReadAsTheOneWritten)
+{
+    // A document from a later (or an earlier, or a broken) writer: the version says nothing about how to read it,
+    // so every field is taken as the written one holds it.
+    PluginState original;
+    fillEveryField (original);
+    const auto written = PresetUtil::toText (*original.createXML (false));
+    ASSERT_TRUE (written.startsWith (R"(<PluginState Version="1">)"));
+    for (const char* root : { R"(<PluginState Version="2">)", R"(<PluginState Version="0">)",
+                              R"(<PluginState Version="1.1.0">)", R"(<PluginState>)", R"(<Preset Version="-7">)" })
+    {
+        const auto text = juce::String (root)
+                          + written.fromFirstOccurrenceOf (">", false, false).upToLastOccurrenceOf ("</", false, false)
+                          + (juce::String (root).startsWith ("<Preset") ? "</Preset>" : "</PluginState>");
+        EXPECT_EQ (PresetUtil::toText (*read (text).createXML (false)), written) << root;
+    }
+}
+
 TEST (SoundStateReading, TagsIgnoreCaseAttributesDoNot)
 {
     EXPECT_TRUE (read (R"(<Preset><noiseagateon Value="1"/></Preset>)").noiseGateOn);
@@ -489,10 +508,12 @@ TEST (SoundStateReading, ScalarsFollowTheIntegerAndDecimalRules)
         const char* value;
         bool flag;
         int integer;
+        float decimal;
     };
-    const Case cases[] = { { "1", true, 1 },     { "7", true, 7 }, { "0", false, 0 },
-                           { "true", false, 0 }, { "2", true, 2 }, { "-1", true, -1 },
-                           { " 12x", true, 12 }, { "", false, 0 }, { "0.9", false, 0 } };
+    const Case cases[] = { { "1", true, 1, 1.0f },        { "7", true, 7, 7.0f }, { "0", false, 0, 0.0f },
+                           { "true", false, 0, 0.0f },    { "2", true, 2, 2.0f }, { "-1", true, -1, -1.0f },
+                           { " 12x", true, 12, 12.0f },   { "", false, 0, 0.0f }, { "0.9", false, 0, 0.9f },
+                           { "-2.5e1", true, -2, -15.0f } }; // -25 dB is below the input knob's -15
     for (const auto& c : cases)
     {
         const juce::String value (c.value);
@@ -500,7 +521,7 @@ TEST (SoundStateReading, ScalarsFollowTheIntegerAndDecimalRules)
                                  + "\"/><InputGain Value=\"" + value + "\"/></Preset>");
         EXPECT_EQ (state.ampBypass, c.flag) << c.value;
         EXPECT_EQ (state.ampChannel, c.integer) << c.value;
-        EXPECT_EQ (state.inputGain, NumberFormat::readFloat (value)) << c.value;
+        EXPECT_EQ (state.inputGain, c.decimal) << c.value;
     }
 
     EXPECT_FALSE (read (R"(<Preset><PedalBypass/></Preset>)").pedalBypass); // missing attribute reads 0

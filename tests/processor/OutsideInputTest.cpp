@@ -1,0 +1,210 @@
+// What comes from outside the program: samples from the audio interface or an upstream JACK client (NaN, infinity,
+// absurd magnitudes), and gains and knob values from a stored state or preset beyond what the knobs can set. None
+// of it may reach the output as a non-number or leave a stage silent for good.
+
+#include "ProcessorHarness.h"
+
+#include "SignalHelpers.h"
+#include "core/stages/EffectFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace
+{
+constexpr int BLOCK = 128;
+constexpr double RATE = 48000.0;
+
+// A processor playing a state with this amplifier at its default knobs and every other stage as a new state has it.
+juce::MemoryBlock stateWithAmplifier (int ampId)
+{
+    PluginState state;
+    state.ampEffectID = ampId;
+    const auto model = createEffectInstance (ampId);
+    for (int i = 0; i < model->getParamNum(); ++i)
+        state.ampKnobValues.set (i, model->getDefaultParameter (i) > 0.0f ? model->getDefaultParameter (i) : 0.5f);
+    return stateBlockOf (*state.createXML (false));
+}
+
+// A guitar-like signal that never rests: plucks over a quiet 110 Hz tone.
+std::vector<float> busySignal (int blocks)
+{
+    auto signal = makePluck (RATE, BLOCK * blocks, 17);
+    const auto tone = makeSine (110.0, RATE, BLOCK * blocks, 0.05f);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] = 0.5f * signal[i] + tone[i];
+    return signal;
+}
+
+juce::AudioBuffer<float> blockAt (const std::vector<float>& signal, int block)
+{
+    juce::AudioBuffer<float> buffer (2, BLOCK);
+    buffer.clear();
+    buffer.copyFrom (0, 0, signal.data() + block * BLOCK, BLOCK);
+    return buffer;
+}
+
+PluginState read (const char* text) { return PluginState (*juce::parseXML (juce::String (text))); }
+
+bool finiteLevels (BrivonAmpPluginAudioProcessor& p)
+{
+    return std::isfinite (p.getInputLevel().load()) && std::isfinite (p.getOutputLevel().load());
+}
+
+// Plays the signal through `hit` and `twin` alike but for what `disturb` does to hit (its state, or its input block)
+// before each block. Every block and meter of hit must be finite. Gives the summed levels of hit and twin from block
+// `from` on.
+std::pair<double, double> playTwins (PreparedProcessor& hit, PreparedProcessor& twin, const std::vector<float>& signal,
+                                     int from, const std::function<void (int, juce::AudioBuffer<float>&)>& disturb)
+{
+    double hitLevel = 0.0, twinLevel = 0.0;
+    const int blocks = static_cast<int> (signal.size()) / BLOCK;
+    for (int k = 0; k < blocks; ++k)
+    {
+        auto x = blockAt (signal, k);
+        auto y = blockAt (signal, k);
+        disturb (k, x);
+        hit.player.process (x);
+        twin.player.process (y);
+        for (int c = 0; c < 2; ++c)
+            EXPECT_TRUE (allFiniteNormal (x.getReadPointer (c), BLOCK)) << "block " << k << ", channel " << c;
+        EXPECT_TRUE (finiteLevels (hit.processor)) << "block " << k;
+        if (k >= from)
+        {
+            hitLevel += rms (x.getReadPointer (0), BLOCK);
+            twinLevel += rms (y.getReadPointer (0), BLOCK);
+        }
+    }
+    return { hitLevel, twinLevel };
+}
+} // namespace
+
+// One block of each kind of burst, then the plain signal again: every block that comes out is finite, and from the
+// second block after the burst on each amplifier sounds again at the level of a twin that never heard it.
+TEST (ProcessorOutsideInput, BurstsOfNonNumbersAndHugeSamplesNeverReachTheOutputAndTheSoundComesBack)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> samples; // offset and value within the burst block
+    } bursts[] = {
+        { "NaN", { { 3, nan }, { 64, nan } } },
+        { "infinity", { { 7, inf }, { 8, -inf } } },
+        { "1e15", { { 0, 1e15f }, { 1, -1e15f }, { 2, 1e15f }, { 90, -1e15f } } },
+        { "largest float", { { 5, std::numeric_limits<float>::max() } } },
+    };
+    constexpr int burstAt = 30;
+    const auto signal = busySignal (60);
+
+    for (const int ampId : ampIdsWithOwnModel())
+        for (const auto& burst : bursts)
+        {
+            SCOPED_TRACE (std::to_string (ampId) + ", " + burst.name);
+            PreparedProcessor hit (RATE, BLOCK, 1, 2), twin (RATE, BLOCK, 1, 2);
+            const auto state = stateWithAmplifier (ampId);
+            for (auto* run : { &hit, &twin })
+            {
+                run->processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+                run->player.prepare (RATE, BLOCK, 1, 2);
+            }
+
+            const auto [hitLevel, twinLevel] = playTwins (hit, twin, signal, burstAt + 2, [&] (int k, auto& x) {
+                if (k == burstAt)
+                    for (const auto& [offset, value] : burst.samples)
+                        x.setSample (0, offset, value);
+            });
+            ASSERT_GT (twinLevel, 0.0);
+            EXPECT_GT (hitLevel, 0.5 * twinLevel);
+            EXPECT_LT (hitLevel, 2.0 * twinLevel);
+        }
+}
+
+// A gain written past the knobs (no stored state can hold one, but the block function must not depend on that):
+// finite sound or silence while it lasts, and the sound of a twin that never had it once the gain is back.
+TEST (ProcessorOutsideInput, AnAbsurdGainSilencesAtWorstAndTheSoundReturnsWithTheGain)
+{
+    PreparedProcessor hit (RATE, BLOCK, 1, 2), twin (RATE, BLOCK, 1, 2);
+    const auto signal = busySignal (80);
+    const auto [hitLevel, twinLevel] = playTwins (hit, twin, signal, 42, [&] (int k, auto&) {
+        if (k == 20 || k == 40)
+            hit.processor.editState ([k] (PluginState& state) { state.inputGain = k == 20 ? 400.0f : 0.0f; });
+    });
+    ASSERT_GT (twinLevel, 0.0);
+    EXPECT_GT (hitLevel, 0.5 * twinLevel);
+    EXPECT_LT (hitLevel, 2.0 * twinLevel);
+}
+
+// Values of a stored state or preset beyond their knobs take the knobs' ends: gains, levels and the presence in
+// decibels, the amplifier, pedal, delay, reverb and gate knobs from 0 to 1. An amplifier then sounds exactly as
+// with its knobs at their ends.
+TEST (ProcessorOutsideInput, ValuesOfAStateBeyondTheKnobsActAsTheKnobsEnds)
+{
+    const auto text = [] (const char* input, const char* output, const char* presence, const char* level) {
+        return juce::String (R"(<PluginState Version="1"><InputGain Value=")") + input + R"("/><OutputGain Value=")"
+               + output + R"("/><CabKnobValues><Knob Index="0" Value=")" + presence
+               + R"("/></CabKnobValues><IRLoaderKnobValues><Knob Index="2" Value=")" + level
+               + R"("/></IRLoaderKnobValues></PluginState>)";
+    };
+    const struct
+    {
+        juce::String document;
+        float input, output, presence, level;
+    } cases[] = {
+        { text ("400", "1000", "400", "400"), 15.0f, 15.0f, 12.0f, 5.0f },
+        { text ("-400", "-1000", "-400", "-400"), -15.0f, -100.0f, -12.0f, -20.0f },
+        { text ("1e30", "-1e30", "1e30", "-1e30"), 15.0f, -100.0f, 12.0f, -20.0f },
+        { text ("14.5", "-99", "-11.5", "4.5"), 14.5f, -99.0f, -11.5f, 4.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.document);
+        BrivonAmpPluginAudioProcessor p;
+        const auto block = stateBlockOf (*juce::parseXML (c.document));
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        const auto& state = p.getCurrentState();
+        EXPECT_EQ (state.inputGain, c.input);
+        EXPECT_EQ (state.outputGain.load(), c.output);
+        EXPECT_EQ (state.cabKnobValues[0], c.presence);
+        EXPECT_EQ (state.irLoaderKnobValues[2], c.level);
+    }
+
+    const auto units = read (R"(<Preset><PedalKnobValues><Knob Index="0" Value="9"/><Knob Index="1" Value="-1"/>)"
+                             R"(</PedalKnobValues><DelayKnobValues><Knob Index="2" Value="1e9"/></DelayKnobValues>)"
+                             R"(<ReverbMix Value="-0.5"/><NoiseGateReduction Value="3"/></Preset>)");
+    EXPECT_EQ (units.pedalKnobValues[0], 1.0f);
+    EXPECT_EQ (units.pedalKnobValues[1], 0.0f);
+    EXPECT_EQ (units.delayKnobValues[2], 1.0f);
+    EXPECT_EQ (units.delayKnobValues[0], 0.5f); // untouched default
+    EXPECT_EQ (units.reverbMix, 0.0f);
+    EXPECT_EQ (units.noiseGateReduction, 1.0f);
+
+    // Soldano's presence, master, preamp, bass, middle and treble: 7.5 and -3 sound exactly as 1 and 0.
+    const auto playWithKnobs = [] (std::vector<float> knobs) {
+        PluginState preset;
+        preset.ampEffectID = 907;
+        for (int i = 0; i < 6; ++i)
+            preset.ampKnobValues.set (i, knobs[static_cast<std::size_t> (i)]);
+        PreparedProcessor run (RATE, BLOCK, 1, 2);
+        const auto block = stateBlockOf (*preset.createXML (true));
+        run.processor.setPreset (block.getData(), static_cast<int> (block.getSize()), 2);
+        const auto signal = busySignal (20);
+        std::vector<float> out;
+        for (int k = 0; k < 20; ++k)
+        {
+            auto x = blockAt (signal, k);
+            run.player.process (x);
+            out.insert (out.end(), x.getReadPointer (0), x.getReadPointer (0) + BLOCK);
+        }
+        return out;
+    };
+    const auto beyond = playWithKnobs ({ 7.5f, 0.5f, 7.5f, -3.0f, 0.5f, 7.5f });
+    const auto ends = playWithKnobs ({ 1.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f });
+    EXPECT_GT (rms (ends.data(), static_cast<int> (ends.size())), 1e-4);
+    EXPECT_EQ (beyond, ends);
+}
