@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and passes every test: the Release build in build/ and the program's window smoke test under
 # xvfb-run, then the same suite built
-# with AddressSanitizer and UBSan in build-asan/, then the processor, MIDI and dialog tests under ThreadSanitizer in build-tsan/. Exits non-zero if anything fails.
+# with AddressSanitizer and UBSan in build-asan/, then the suites where threads meet under ThreadSanitizer in
+# build-tsan/. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,20 +47,28 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON 
 cmake --build build-asan -j"$JOBS"
 ctest --test-dir build-asan --output-on-failure -j"$JOBS" || status=1
 
-echo "== ThreadSanitizer build of the processor, MIDI and dialog tests (build-tsan/)"
+echo "== ThreadSanitizer build of the suites where threads meet (build-tsan/)"
 # The processor is the one place where the message thread and the audio thread meet; its tests include states
-# applied while blocks run on another thread, the MIDI tests preset loads on the audio thread while the message
-# thread reloads the MIDI tables and places and withdraws MIDI-learn requests. The dialog tests need the editor
-# and with it the logo: drawn by the Release build's generator here too.
+# applied while blocks run on another thread, the MIDI tests preset loads and volume changes on the audio thread
+# while the message thread moves every setter, saves the state, reloads the MIDI tables and places and withdraws
+# MIDI-learn requests. The shell's host tests run the processor on a device thread of their own; the settings'
+# concurrent saves and the catalogue's singletons are made from many threads at once. The MIDI settings dialog
+# places and withdraws learn requests while controllers arrive on another thread; the about panel's check reports
+# from its worker. The dialog tests need the editor and with it the logo: drawn by the Release build's generator.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF \
     -DTONZIK_ARTWORK_GENERATOR="$PWD/build/tools/artwork/artwork_generator"
-cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs
-# The MIDI settings dialog places and withdraws learn requests while controllers arrive on another thread; the
-# about panel's check reports from its worker.
-for suite in test_processor test_midi test_dialogs; do
+cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs test_shell test_state \
+    test_catalogue
+tsan() {
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
-        "build-tsan/tests/$suite" --gtest_brief=1 || status=1
-done
+        "build-tsan/tests/$1" --gtest_brief=1 ${2:+--gtest_filter="$2"} || status=1
+}
+tsan test_processor
+tsan test_midi
+tsan test_dialogs
+tsan test_shell
+tsan test_state 'AppConfigTest.ThreadsSavingAtOnceLoseNothing'
+tsan test_catalogue 'CatalogueTest.SingletonsAreCreatedOnceAcrossThreadsAndClearedWhenDeleted'
 
 if [ "$status" -ne 0 ]; then
     echo "== FAILED: see the test output above"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Window smoke test of the real program: starts build/shell/TonzikAmp on a virtual display with a home folder of
-# its own, checks that the window shows the 1200 x 620 editor below the menu bar, opens "Audio Settings" from the
-# menu with real clicks, asks the program to quit while the dialog is still open, and checks what it saved.
-# Screenshots and the program's output go to <build>/artefacts/.
+# its own and no audio device within its reach, checks that it says so and that the window shows the 1200 x 620
+# editor below the menu bar, opens "Audio Settings" from the menu with real clicks, asks the program to quit while
+# the dialog is still open, and checks what it saved. Screenshots and the program's output go to
+# <build>/artefacts/.
 #
 #   bash tests/shell/gui/smoke.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
@@ -32,6 +33,14 @@ mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/Documents"
 echo 'XDG_DOCUMENTS_DIR="$HOME/Documents"' > "$home/.config/user-dirs.dirs"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
 unset XDG_DOCUMENTS_DIR
+# No sound card, sound server or JACK server of this machine may play what the program outputs: ALSA gets a
+# configuration that defines no device at all, JACK a server name nobody runs and no server of its own, and the
+# runtime folder where sound servers keep their sockets is the scratch home's.
+: > "$home/alsa.conf"
+mkdir -m 700 "$home/run"
+export ALSA_CONFIG_PATH="$home/alsa.conf" JACK_DEFAULT_SERVER="tonzik-smoke-none-$$" JACK_NO_START_SERVER=1 \
+    XDG_RUNTIME_DIR="$home/run"
+unset PIPEWIRE_REMOTE PULSE_SERVER
 
 fail() {
     echo "smoke: FAILED: $*"
@@ -41,6 +50,17 @@ fail() {
 }
 # The colour at (x, y) of a screenshot as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+# Takes screenshot $1 of the window at $2 (x y w h) until check $3 passes on it, for up to 10 s.
+shoot_until() {
+    local shot="$1" check="$3" x y w h
+    read -r x y w h <<< "$2"
+    for _ in $(seq 100); do
+        import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
+        "$check" "$shot" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 "$xdrive" prepare
 "$app" > "$artefacts/app.log" 2>&1 &
@@ -58,24 +78,27 @@ menubar=$((wh - 620))
 [ "$ww" -eq 1200 ] && [ "$menubar" -gt 0 ] && [ "$menubar" -lt 60 ] \
     || fail "window is ${ww}x${wh}: expected 1200 wide and 620 plus a menu bar high"
 
-# Without a sound card the program says so once; dismiss it like a user would.
-if "$xdrive" find "Audio Device" 5 > /dev/null; then
-    echo "smoke: the program reports no audio device (expected on a machine without a sound card)"
-    # Return presses its OK button once it has the keyboard focus, which a slow build may take a while to give it.
-    for _ in $(seq 10); do
-        "$xdrive" key Return
-        ! "$xdrive" gone "Audio Device" 1 || break
-    done
-    "$xdrive" gone "Audio Device" 0 || fail "the audio device message did not close"
-fi
+# With no device in reach the program says so once; dismiss it like a user would. Its absence means the program
+# found a device after all, and would play through it.
+"$xdrive" find "Audio Device" 20 > /dev/null || fail "the program did not report that no audio device could be opened"
+# Return presses its OK button once it has the keyboard focus, which a slow build may take a while to give it.
+for _ in $(seq 10); do
+    "$xdrive" key Return
+    ! "$xdrive" gone "Audio Device" 1 || break
+done
+"$xdrive" gone "Audio Device" 0 || fail "the audio device message did not close"
 
-sleep 1
-import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$artefacts/window.png"
 # Sample points: the menu bar, the editor's own fill right of the working area, and the first signal-flow mark.
-[ "$(pixel "$artefacts/window.png" 600 $((menubar / 2)))" != "0B0B0B" ] || fail "no menu bar above the editor"
-[ "$(pixel "$artefacts/window.png" 1100 $((menubar + 300)))" = "0B0B0B" ] || fail "editor background not painted"
-[ "$(pixel "$artefacts/window.png" 1199 $((wh - 1)))" = "0B0B0B" ] || fail "editor does not reach the window's corner"
-[ "$(pixel "$artefacts/window.png" 228 $((menubar + 88)))" = "FFFFFF" ] || fail "signal-flow mark missing"
+window_painted() {
+    [ "$(pixel "$1" 600 $((menubar / 2)))" != "0B0B0B" ] && [ "$(pixel "$1" 1100 $((menubar + 300)))" = "0B0B0B" ] \
+        && [ "$(pixel "$1" 1199 $((wh - 1)))" = "0B0B0B" ] && [ "$(pixel "$1" 228 $((menubar + 88)))" = "FFFFFF" ]
+}
+if ! shoot_until "$artefacts/window.png" "$wx $wy $ww $wh" window_painted; then
+    [ "$(pixel "$artefacts/window.png" 600 $((menubar / 2)))" != "0B0B0B" ] || fail "no menu bar above the editor"
+    [ "$(pixel "$artefacts/window.png" 1100 $((menubar + 300)))" = "0B0B0B" ] || fail "editor background not painted"
+    [ "$(pixel "$artefacts/window.png" 1199 $((wh - 1)))" = "0B0B0B" ] || fail "editor does not reach the window's corner"
+    fail "signal-flow mark missing"
+fi
 
 # Settings > Audio Settings, with real clicks (the first one makes the window active).
 # On a loaded machine a click can land before the menu takes clicks: a user would simply try again.
@@ -95,8 +118,11 @@ for _ in 1 2 3; do
     sleep 0.5
 done
 [ "$opened" -eq 1 ] || fail "the Audio Settings dialog did not open"
-sleep 1
-import -window root "$artefacts/audio-settings.png"
+# The dialog's own fill along its bottom edge, below the device selector and left of its OK button.
+dialog="$("$xdrive" find "Audio Settings" 5)" || fail "the Audio Settings dialog went away"
+read -r dx dy dw dh <<< "$dialog"
+dialog_painted() { [ "$(pixel "$1" 10 $((dh - 5)))" = "2E2E31" ]; }
+shoot_until "$artefacts/audio-settings.png" "$dx $dy $dw $dh" dialog_painted || fail "the Audio Settings dialog is not painted"
 "$xdrive" gone "Audio Device" 0 || fail "the audio device message came back"
 
 # A quit request with the dialog open: the dialog closes, the program quits shortly after and saves.
