@@ -64,8 +64,9 @@ public:
     // ---- message-thread edits
 
     // Runs write (current state) under the callback lock, between two blocks, so that it never meets a block nor a
-    // preset that MIDI applies on the audio thread. For short writes of state fields and stage values; no
-    // command message from inside (posting allocates), and nothing that suspends or waits.
+    // preset that MIDI applies on the audio thread. For short writes of state fields and stage values; nothing
+    // inside that posts (posting allocates), suspends or waits, and never while holding the editor message lock
+    // (the audio thread takes that one inside the callback lock).
     template <typename Write>
     void editState (Write&& write)
     {
@@ -117,7 +118,7 @@ public:
     // ---- what the editor, the shell and the MIDI handler reach
 
     // The current sound state. setPreset and setStateInformation replace it whole, so callers ask for it afresh
-    // rather than keep it; the message thread writes single fields of it.
+    // rather than keep it; the message thread writes single fields of it inside editState.
     PluginState& getCurrentState() noexcept { return *pluginState; }
 
     // The stages. The noise gate and the cabinet live as long as the processor; the amplifier, pedal, delay and
