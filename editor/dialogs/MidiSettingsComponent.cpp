@@ -183,8 +183,8 @@ void MidiSettingsComponent::storeAndClose()
 
     // No selection stores "Omni": channel 0 would silently drop every channel message.
     const int selected = receiveChannelBox.getSelectedId();
-    // Direct write on the message thread; switch to the processor's locked write once it has one.
-    processor.getCurrentState().midiReceivingChannel = selected != 0 ? selected : OMNI;
+    processor.editState (
+        [selected] (PluginState& state) { state.midiReceivingChannel = selected != 0 ? selected : OMNI; });
 
     MaskView::dismiss (*this);
 }

@@ -102,10 +102,9 @@ void PresetSavingWindow::saveAndClose()
         return;
     }
 
-    auto& state = host.getCurrentState();
     int newId = 0;
-    const auto failure = PresetActions::insertPreset (*PresetsManager::instance(), name,
-                                                      PresetActions::documentText (state), category, newId);
+    const auto failure = PresetActions::insertPreset (
+        *PresetsManager::instance(), name, PresetActions::documentText (host.getCurrentState()), category, newId);
     if (failure.isNotEmpty())
     {
         // Nothing was stored: say so, and keep what the user typed for another try.
@@ -117,9 +116,10 @@ void PresetSavingWindow::saveAndClose()
     // The new row is the current preset from now on, so the next SAVE overwrites it and not the old one.
     if (newId > 0)
     {
-        // Direct writes on the message thread; switch to the processor's locked write once it has one.
-        state.currentPresetIndex = newId;
-        state.presetEdited = false;
+        host.editState ([newId] (PluginState& state) {
+            state.currentPresetIndex = newId;
+            state.presetEdited = false;
+        });
     }
     host.showPresetName (name);
     close();

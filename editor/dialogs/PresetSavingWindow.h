@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // The Save As window: covers the whole editor, darkens it, and holds the dialog box in its middle. OK stores the
 // current sound state as a new preset under the name and category entered, makes it the current preset and
 // closes; a statement that fails is reported and the window stays open. Cancel closes.
@@ -20,6 +22,8 @@ public:
         virtual ~Host() = default;
         // The processor's current sound state, asked afresh at each use.
         virtual PluginState& getCurrentState() = 0;
+        // Writes into the current state as the processor's editState does: between two blocks.
+        virtual void editState (const std::function<void (PluginState&)>& write) = 0;
         // Shows the name in the tool bar's preset drop-down.
         virtual void showPresetName (const juce::String& name) = 0;
     };

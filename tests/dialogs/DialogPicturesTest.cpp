@@ -25,6 +25,7 @@ public:
             g.drawVerticalLine (x, 0.0f, (float) getHeight());
     }
     PluginState& getCurrentState() override { return state; }
+    void editState (const std::function<void (PluginState&)>& write) override { write (state); }
     void showPresetName (const juce::String&) override {}
     PluginState state;
 };

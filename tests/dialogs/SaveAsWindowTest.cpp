@@ -17,6 +17,7 @@ public:
     StandInEditor() { setSize (EditorLayout::Frame::WIDTH, EditorLayout::Frame::HEIGHT); }
 
     PluginState& getCurrentState() override { return state; }
+    void editState (const std::function<void (PluginState&)>& write) override { write (state); }
     void showPresetName (const juce::String& name) override { shownNames.add (name); }
 
     PluginState state;
