@@ -50,11 +50,12 @@ fail() {
 }
 # The colour at (x, y) of a screenshot as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
-# Takes screenshot $1 of the window at $2 (x y w h) until check $3 passes on it, for up to 10 s.
+# Takes screenshot $1 of the window at $2 (x y w h) until check $3 passes on it, for up to 30 s (a sanitizer build
+# on a loaded machine paints slowly).
 shoot_until() {
     local shot="$1" check="$3" x y w h
     read -r x y w h <<< "$2"
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
         "$check" "$shot" && return 0
         sleep 0.1
