@@ -35,6 +35,11 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$home/.config" "$home/Documents"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
+# The program must find our server and nothing else: ALSA gets a configuration that defines no device at all, so
+# no sound card of this machine is chosen first, and no sound server is reachable.
+: > "$home/alsa.conf"
+export ALSA_CONFIG_PATH="$home/alsa.conf"
+unset PIPEWIRE_REMOTE PULSE_SERVER
 
 fail() { echo "jack: FAILED: $*"; exit 1; }
 xruns() { grep -c "XRun" "$artefacts/jackd.log" || true; }
