@@ -18,6 +18,8 @@ public:
 
     static constexpr juce::uint32 NAME_COLOUR = 0xddffffff;
     static constexpr juce::uint32 HIGHLIGHT_COLOUR = 0xffe19f11;
+    // Small enough for the catalogue's longer names ("Blackface Reverb 22") to fit the 112 px strip whole.
+    static constexpr float NAME_FONT_HEIGHT = 13.0f;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectSelectCell)

@@ -473,7 +473,8 @@ void irLoader (juce::Graphics& g, float scale)
                    juce::Colour (0xffa19b94), juce::Justification::centredRight, 0.12f);
     well (g, display.expanded (3.0f), 6.0f, 1.2f);
 
-    // Seats of the three knobs (92 x 117 at y 179, the text box below each knob).
+    // Seats of the three knobs (92 x 117 at y 179) and wells for their value boxes, which the look puts 18 px above
+    // the knob's bottom edge.
     for (float x : { 367.0f, 492.0f, 647.0f })
     {
         const Point c (x + 46.0f, 225.0f);
@@ -481,7 +482,7 @@ void irLoader (juce::Graphics& g, float scale)
         g.fillEllipse (c.x - 47.0f, c.y - 47.0f, 94.0f, 94.0f);
         g.setColour (juce::Colours::white.withAlpha (0.07f));
         g.drawEllipse (c.x - 47.0f, c.y - 47.0f, 94.0f, 94.0f, 1.0f);
-        well (g, Rect (x + 19.0f, 277.0f, 54.0f, 20.0f), 3.0f, 1.0f);
+        well (g, Rect (x + 19.0f, 259.0f, 54.0f, 20.0f), 3.0f, 1.0f);
     }
     g.setColour (juce::Colours::white.withAlpha (0.07f));
     g.fillRect (Rect (600.0f, 200.0f, 1.0f, 110.0f));
