@@ -1,17 +1,18 @@
 #include "editor/PluginEditor.h"
 
+#include "core/catalogue/EffectsManager.h"
 #include "core/catalogue/ResLoader.h"
+#include "core/presets/PresetsManager.h"
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
+#include "editor/EditorLayout.h"
 
 #include <cmath>
 
+namespace Frame = EditorLayout::Frame;
+
 namespace
 {
-// The fixed tile row; the tiles themselves come with the editor's controls.
-const juce::Rectangle<int> AMP_TILE (270, 64, 130, 77);
-const juce::Rectangle<int> CAB_TILE (520, 64, 130, 77);
-
 // One signal-flow mark: two small white arrow heads pointing right, 28 x 8 from (x, y).
 void paintTri (juce::Graphics& g, int x, int y)
 {
@@ -24,20 +25,121 @@ void paintTri (juce::Graphics& g, int x, int y)
         g.fillPath (head);
     }
 }
+
+// The preset's stored name ("Default" for an id the database lacks), marked when the sound was edited since.
+juce::String presetLabelOf (const PluginState& state)
+{
+    auto name = PresetsManager::instance()->getPresetItem (state.currentPresetIndex).name;
+    return state.presetEdited ? name + " *" : name;
+}
+
+// A tile's power switch sits left of the tile, level with the lower part of its picture.
+juce::Rectangle<int> powerSwitchBesideTile (juce::Rectangle<int> tile)
+{
+    return { tile.getX() - Frame::TILE_SWITCH_OFFSET, tile.getBottom() - Frame::TILE_SWITCH_OFFSET,
+             Frame::TILE_SWITCH_SIZE, Frame::TILE_SWITCH_SIZE };
+}
 } // namespace
 
+//==============================================================================
 BrivonAmpPluginAudioProcessorEditor::BrivonAmpPluginAudioProcessorEditor (BrivonAmpPluginAudioProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p), checkUpdateThread (this)
 {
-    setSize (1200, 620);
+    setSize (Frame::WIDTH, Frame::HEIGHT);
 
-    const auto properties = AppConfig::getApplicationProperties();
-    const auto lastCheck = properties->getUserSettings()->getValue (APP_PROPERTY_CHECK_UPDATE_TIME, "0");
-    if (isUpdateCheckDue (lastCheck, juce::Time::currentTimeMillis()))
+    // Every initial value comes from this one state.
+    auto& state = processor.getCurrentState();
+
+    topToolBar = std::make_unique<TopToolBar> (presetLabelOf (state), this, this);
+    topToolBar->setBounds (Frame::TOP_TOOL_BAR);
+    addAndMakeVisible (*topToolBar);
+
+    bottomBar =
+        std::make_unique<BottomBar> (processor.getInputLevel(), processor.getOutputLevel(), this, this, this, this);
+    bottomBar->setBounds (Frame::BOTTOM_BAR);
+    addAndMakeVisible (*bottomBar);
+
+    sidePanel = std::make_unique<EffectSelectSidePanel> (this);
+    sidePanel->setBounds (Frame::SIDE_PANEL);
+    addAndMakeVisible (*sidePanel);
+
+    pedalUnit = std::make_unique<EffectUnit>();
+    pedalUnit->setEffectItem (findEffectItem (state.pedalEffectID));
+    addAndMakeVisible (*pedalUnit);
+    pedalUnit->setBounds (Frame::PEDAL_UNIT);
+    // The pedal's tile opens its chooser; it is never "on" like the other two.
+    pedalUnit->setClickingTogglesState (false);
+    pedalUnit->dropdown.dropdownType = DROPDOWN_TYPE_BOOSTER;
+    pedalUnit->dropdown.addListener (this);
+    pedalUnit->addListener (this);
+
+    pedalPowerSwitch = std::make_unique<BVSwitch> (TILE_SWITCH_ON_IMAGE, TILE_SWITCH_OFF_IMAGE);
+    pedalPowerSwitch->setComponentID (ID_BTN_STOMP_POWER);
+    pedalPowerSwitch->addListener (this);
+    addAndMakeVisible (*pedalPowerSwitch);
+    pedalPowerSwitch->setBounds (powerSwitchBesideTile (Frame::PEDAL_UNIT));
+
+    auto makeTile = [this] (EffectListItem* item, juce::Rectangle<int> bounds, int dropdownType) {
+        auto tile = std::make_unique<EffectUnit>();
+        tile->setEffectItem (item);
+        tile->setBounds (bounds);
+        tile->dropdown.dropdownType = dropdownType;
+        tile->dropdown.addListener (this);
+        tile->setRadioGroupId (TILE_RADIO_GROUP, juce::dontSendNotification);
+        tile->addListener (this);
+        addAndMakeVisible (*tile);
+        return tile;
+    };
+    ampUnit = makeTile (findEffectItem (state.ampEffectID), Frame::AMP_UNIT, DROPDOWN_TYPE_AMP);
+    irLoaderItem = std::make_unique<EffectListItem> (
+        EffectListItem { "IR Loader", "IRLoader/thumb.png", -1, EFFECT_TYPE_CABINET });
+    cabUnit = makeTile (state.cabEffectID == -1 ? irLoaderItem.get() : findEffectItem (state.cabEffectID),
+                        Frame::CAB_UNIT, DROPDOWN_TYPE_CABINET);
+    ampUnit->setToggleState (true, juce::dontSendNotification);
+
+    auto makeTileSwitch = [this] (juce::Rectangle<int> tile) {
+        auto power = std::make_unique<BVSwitch> (TILE_SWITCH_ON_IMAGE, TILE_SWITCH_OFF_IMAGE);
+        power->addListener (this);
+        addAndMakeVisible (*power);
+        power->setBounds (powerSwitchBesideTile (tile));
+        return power;
+    };
+    ampPowerSwitch = makeTileSwitch (Frame::AMP_UNIT);
+    cabPowerSwitch = makeTileSwitch (Frame::CAB_UNIT);
+
+    setPluginState (&state);
+    bottomBar->updateState (&state);
+
+    // The refresh stops early for an amplifier the catalogue lacks: the cabinet side still gets its panel, and
+    // one for a cabinet the catalogue lacks keeps the size and look it is made with.
+    if (state.cabEffectID == -1)
+    {
+        if (irLoaderPanel == nullptr)
+            createIRLoaderPanel (state);
+    }
+    else if (cabinetPanel == nullptr)
+    {
+        cabinetPanel = std::make_unique<BVCabinet> (this, this);
+        if (auto* item = cabUnit->effectItem; item != nullptr && item != irLoaderItem.get())
+            cabinetPanel->updateWithXmlElement (EffectsManager::getInstance()->getElementByEffectID (item->id));
+        placePanel (*cabinetPanel);
+        cabinetPanel->updateKnobValues (state.cabKnobValues);
+        cabinetPanel->powerSwitch->setToggleState (! state.cabBypass, juce::dontSendNotification);
+        addChildComponent (*cabinetPanel);
+    }
+
+    addChildComponent (maskView);
+
+    updateCheckStarted = isStartupUpdateCheckDue (juce::Time::currentTimeMillis());
+    if (updateCheckStarted)
         checkUpdateThread.startThread();
 }
 
-BrivonAmpPluginAudioProcessorEditor::~BrivonAmpPluginAudioProcessorEditor() = default;
+BrivonAmpPluginAudioProcessorEditor::~BrivonAmpPluginAudioProcessorEditor()
+{
+    // First of all, so the processor posts nothing more to an editor that is going.
+    processor.editorBeingDeleted (this);
+}
 
 void BrivonAmpPluginAudioProcessorEditor::registerWithProcessor()
 {
@@ -47,6 +149,24 @@ void BrivonAmpPluginAudioProcessorEditor::registerWithProcessor()
         });
 }
 
+bool BrivonAmpPluginAudioProcessorEditor::isStartupUpdateCheckDue (juce::int64 nowMs)
+{
+    const auto properties = AppConfig::getApplicationProperties();
+    const auto lastCheck = properties->getUserSettings()->getValue (APP_PROPERTY_CHECK_UPDATE_TIME, "0");
+    return isUpdateCheckDue (lastCheck, nowMs);
+}
+
+EffectListItem* BrivonAmpPluginAudioProcessorEditor::findEffectItem (int id)
+{
+    auto* catalogue = EffectsManager::getInstance();
+    for (auto* list : { &catalogue->ampList, &catalogue->cabList, &catalogue->boosterList })
+        for (auto* item : *list)
+            if (item->id == id)
+                return item;
+    return nullptr;
+}
+
+//==============================================================================
 void BrivonAmpPluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // Images loaded from now on come from the folder for this scale.
@@ -54,18 +174,171 @@ void BrivonAmpPluginAudioProcessorEditor::paint (juce::Graphics& g)
 
     g.fillAll (juce::Colour (0xff0b0b0b));
 
-    const int markY = (int) std::lrint ((float) (AMP_TILE.getY() + AMP_TILE.getHeight() / 2) - 17.6f);
-    paintTri (g, AMP_TILE.getX() - 44, markY);
-    paintTri (g, AMP_TILE.getRight() + (CAB_TILE.getX() - AMP_TILE.getRight()) / 2 - 14, markY);
-    paintTri (g, CAB_TILE.getRight() + 16, markY);
+    const auto amp = ampUnit->getBounds();
+    const auto cab = cabUnit->getBounds();
+    const int markY = (int) std::lrint ((float) (amp.getY() + amp.getHeight() / 2) - 17.6f);
+    paintTri (g, amp.getX() - 44, markY);
+    paintTri (g, amp.getRight() + (cab.getX() - amp.getRight()) / 2 - 14, markY);
+    paintTri (g, cab.getRight() + 16, markY);
 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    const auto background = ResLoader::getInstance()->getImage ("Background.png");
+    const auto background = ResLoader::getInstance()->getImage (BACKGROUND_IMAGE);
     if (background.isValid())
-        g.drawImage (background, juce::Rectangle<float> (0.0f, 44.0f, 924.0f, 505.0f),
-                     juce::RectanglePlacement::stretchToFit);
+        g.drawImage (background, Frame::BACKGROUND.toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
+//==============================================================================
+void BrivonAmpPluginAudioProcessorEditor::placePanel (juce::Component& panel)
+{
+    // The catalogue is outside input: a panel it makes larger than the editor is cut to the editor's size.
+    panel.setSize (juce::jmin (panel.getWidth(), Frame::WIDTH), juce::jmin (panel.getHeight(), Frame::HEIGHT));
+    panel.setTopLeftPosition (EditorLayout::PanelArea::topLeftFor (panel.getWidth()));
+}
+
+void BrivonAmpPluginAudioProcessorEditor::createIRLoaderPanel (const PluginState& state)
+{
+    irLoaderPanel = std::make_unique<BVIRLoader> (this, this);
+    irLoaderPanel->setBounds (Frame::IR_LOADER_PANEL);
+    addChildComponent (*irLoaderPanel);
+    irLoaderPanel->powerSwitch->setToggleState (! state.cabBypass, juce::dontSendNotification);
+    irLoaderPanel->updateIRThumbnail (&state.irBuffer, state.irFileName, state.irSampleRate, state.irBitWidth);
+    irLoaderPanel->updateKnobValues (state.irLoaderKnobValues);
+    irLoaderPanelExists.store (true, std::memory_order_release);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::removeIRLoaderPanel()
+{
+    if (irLoaderPanel == nullptr)
+        return;
+    irLoaderPanelExists.store (false, std::memory_order_release);
+    removeChildComponent (irLoaderPanel.get());
+    irLoaderPanel.reset();
+}
+
+void BrivonAmpPluginAudioProcessorEditor::removeCabinetPanel()
+{
+    if (cabinetPanel == nullptr)
+        return;
+    removeChildComponent (cabinetPanel.get());
+    cabinetPanel.reset();
+}
+
+void BrivonAmpPluginAudioProcessorEditor::updateEffectUI (EffectListItem* item)
+{
+    if (item == nullptr)
+        return;
+
+    auto* element = EffectsManager::getInstance()->getElementByEffectID (item->id);
+
+    if (item->kind == EFFECT_TYPE_AMP)
+    {
+        // Replacing the panel deletes the previous one, with its controls.
+        ampPanel = std::make_unique<BVAmplifier> (element, this, this);
+        addAndMakeVisible (*ampPanel);
+        placePanel (*ampPanel);
+        ampPanel->setPowerSwitches (! processor.getCurrentState().ampBypass);
+    }
+    else if (item->kind == EFFECT_TYPE_CABINET)
+    {
+        removeIRLoaderPanel();
+        if (cabinetPanel == nullptr)
+        {
+            cabinetPanel = std::make_unique<BVCabinet> (this, this);
+            addAndMakeVisible (*cabinetPanel);
+        }
+        cabinetPanel->updateWithXmlElement (element);
+        placePanel (*cabinetPanel);
+        cabinetPanel->setVisible (true);
+        cabinetPanel->updateKnobValues (processor.getCurrentState().cabKnobValues);
+    }
+}
+
+void BrivonAmpPluginAudioProcessorEditor::showCabinetOf (int cabinetId, const PluginState& state)
+{
+    auto* item = findEffectItem (cabinetId);
+    if (item == nullptr)
+        return; // the tile and the panel keep what they showed
+
+    cabUnit->setEffectItem (item);
+    if (cabinetPanel == nullptr)
+    {
+        cabinetPanel = std::make_unique<BVCabinet> (this, this);
+        addChildComponent (*cabinetPanel);
+    }
+    cabinetPanel->updateWithXmlElement (EffectsManager::getInstance()->getElementByEffectID (item->id));
+    placePanel (*cabinetPanel);
+    cabinetPanel->updateKnobValues (state.cabKnobValues);
+    cabinetPanel->powerSwitch->setToggleState (! state.cabBypass, juce::dontSendNotification);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::setPluginState (PluginState* state, juce::NotificationType)
+{
+    if (state == nullptr)
+        return;
+
+    if (cabinetPanel != nullptr)
+        cabinetPanel->setVisible (false);
+    if (irLoaderPanel != nullptr)
+        irLoaderPanel->setVisible (false);
+
+    auto* ampItem = findEffectItem (state->ampEffectID);
+    if (ampItem == nullptr)
+        return;
+
+    ampUnit->setEffectItem (ampItem);
+    ampUnit->setToggleState (true, juce::dontSendNotification);
+    updateEffectUI (ampItem);
+
+    // Knobs and parameter switches without a stored value show 0, and the state gains the entry.
+    writeState ([this] (PluginState& current) { ampPanel->loadValues (current.ampKnobValues); });
+
+    ampPanel->setPowerSwitches (! state->ampBypass);
+    ampPowerSwitch->setToggleState (! state->ampBypass, juce::dontSendNotification);
+    ampPanel->showChannel (state->ampChannel);
+
+    // The drop-down draws its name; setting the name alone would leave the old one on screen.
+    topToolBar->presetDropdown.setName (presetLabelOf (*state));
+    topToolBar->presetDropdown.repaint();
+
+    if (state->cabEffectID == -1)
+    {
+        removeCabinetPanel();
+        cabUnit->setEffectItem (irLoaderItem.get());
+        if (irLoaderPanel == nullptr)
+        {
+            createIRLoaderPanel (*state);
+        }
+        else
+        {
+            irLoaderPanel->updateIRThumbnail (&state->irBuffer, state->irFileName, state->irSampleRate,
+                                              state->irBitWidth);
+            irLoaderPanel->updateKnobValues (state->irLoaderKnobValues);
+            irLoaderPanel->powerSwitch->setToggleState (! state->cabBypass, juce::dontSendNotification);
+        }
+    }
+    else
+    {
+        removeIRLoaderPanel();
+        showCabinetOf (state->cabEffectID, *state);
+    }
+
+    cabPowerSwitch->setToggleState (! state->cabBypass, juce::dontSendNotification);
+    pedalUnit->setEffectItem (findEffectItem (state->pedalEffectID));
+    pedalPowerSwitch->setToggleState (! state->pedalBypass, juce::dontSendNotification);
+}
+
+//==============================================================================
+void BrivonAmpPluginAudioProcessorEditor::buttonClicked (juce::Button*) {}
+
+void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider*) {}
+
+void BrivonAmpPluginAudioProcessorEditor::effectSelected (EffectListItem*) {}
+
+void BrivonAmpPluginAudioProcessorEditor::dropdownItemSelected (DropdownButton*, int) {}
+
+void BrivonAmpPluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox*) {}
+
+//==============================================================================
 void BrivonAmpPluginAudioProcessorEditor::checkUpdateFinishedWithResult (int result, juce::var data)
 {
     // The start-up check reports nothing but an available update.
