@@ -9,6 +9,7 @@
 #include "editor/controls/BVSwitch.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The editor's side of the panels: every knob change, click and combo-box change, in order.
@@ -35,6 +36,29 @@ inline std::unique_ptr<juce::XmlElement> xmlFrom (const std::string& text)
     auto element = juce::parseXML (juce::String (text));
     EXPECT_NE (element, nullptr) << text;
     return element;
+}
+
+// The "Knob" and "Switch" elements of an effect's first "Parameters" as (knobs, switches), those in radio groups
+// included when the panel builds them (amplifiers do, pedals do not).
+inline std::pair<int, int> controlsNamedBy (const juce::XmlElement& effect, bool withRadioGroups)
+{
+    int knobs = 0, switches = 0;
+    for (auto* parameters : effect.getChildIterator())
+    {
+        if (! parameters->getTagName().equalsIgnoreCase ("Parameters"))
+            continue;
+        for (auto* child : parameters->getChildIterator())
+        {
+            const auto tag = child->getTagName();
+            knobs += tag.equalsIgnoreCase ("Knob") ? 1 : 0;
+            switches += tag.equalsIgnoreCase ("Switch") ? 1 : 0;
+            if (withRadioGroups && tag.equalsIgnoreCase ("RadioGroup"))
+                for (auto* member : child->getChildIterator())
+                    switches += member->getTagName().equalsIgnoreCase ("Switch") ? 1 : 0;
+        }
+        break;
+    }
+    return { knobs, switches };
 }
 
 // A left-button event in the middle of a component.

@@ -32,29 +32,6 @@ protected:
 
     void TearDown() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
 
-    // The "Knob" and "Switch" elements of an effect's first "Parameters", those in radio groups included when
-    // the panel builds them.
-    static std::pair<int, int> controlsNamedBy (const juce::XmlElement& effect, bool withRadioGroups)
-    {
-        int knobs = 0, switches = 0;
-        for (auto* parameters : effect.getChildIterator())
-        {
-            if (! parameters->getTagName().equalsIgnoreCase ("Parameters"))
-                continue;
-            for (auto* child : parameters->getChildIterator())
-            {
-                const auto tag = child->getTagName();
-                knobs += tag.equalsIgnoreCase ("Knob") ? 1 : 0;
-                switches += tag.equalsIgnoreCase ("Switch") ? 1 : 0;
-                if (withRadioGroups && tag.equalsIgnoreCase ("RadioGroup"))
-                    for (auto* member : child->getChildIterator())
-                        switches += member->getTagName().equalsIgnoreCase ("Switch") ? 1 : 0;
-            }
-            break;
-        }
-        return { knobs, switches };
-    }
-
     // Every child of the panel inside it, and every image it names present at both display scales.
     static void expectWhole (juce::Component& panel, const juce::StringArray& images, const juce::String& what)
     {
