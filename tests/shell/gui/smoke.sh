@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Window smoke test of the real program: starts build/shell/TonzikAmp on a virtual display with a home folder of
 # its own and no audio device within its reach, checks that it says so and that the window shows the 1200 x 620
-# editor below the menu bar, opens "Audio Settings" from the menu with real clicks, asks the program to quit while
-# the dialog is still open, and checks what it saved. Screenshots and the program's output go to
-# <build>/artefacts/.
+# editor below the menu bar (the tool bar, the tiles with their thumbnails and names, the effect chooser's grid, the
+# default amplifier's panel and the bottom bar, at sample pixels against the generated pictures), opens "Audio
+# Settings" from the menu with real clicks, asks the program to quit while the dialog is still open, and checks
+# what it saved. Screenshots and the program's output go to <build>/artefacts/.
 #
 #   bash tests/shell/gui/smoke.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
@@ -50,6 +51,32 @@ fail() {
 }
 # The colour at (x, y) of a screenshot as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+# The colour at (x, y) of a picture as "R G B", 0 to 255, each scaled by SCALE/255 (a picture drawn at that opacity
+# over black).
+rgb() {
+    local scale="${4:-255}"
+    convert "$1" -format "%[fx:round(255*p{$2,$3}.r*$scale/255)] %[fx:round(255*p{$2,$3}.g*$scale/255)] %[fx:round(255*p{$2,$3}.b*$scale/255)]" info:
+}
+images="$build/share/Brivon/TonzikAmp/Images@1x"
+why=""
+# Screenshot $shot shows at editor (x, y) the generated picture NAME's pixel (px, py) (give or take a step of
+# rounding), seen through OPACITY/255; otherwise says why (in $why) and fails.
+shows() {
+    local what="$1" x="$2" y="$3" name="$4" px="$5" py="$6" opacity="${7:-255}"
+    local r1 g1 b1 r2 g2 b2
+    read -r r1 g1 b1 <<< "$(rgb "$shot" "$x" $((y + menubar)))"
+    read -r r2 g2 b2 <<< "$(rgb "$images/$name" "$px" "$py" "$opacity")"
+    for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
+        [ "${d#-}" -le 4 ] || { why="$what: ($x, $y) is $r1 $g1 $b1, $name ($px, $py) is $r2 $g2 $b2"; return 1; }
+    done
+}
+# Light text on a dark strip of $shot: some of the strip at editor (x, y, w, h) is light, most of it not.
+hasText() {
+    local what="$1" light
+    light="$(convert "$shot" -crop "${4}x${5}+${2}+$(($3 + menubar))" +repage -colorspace Gray \
+        -threshold 60% -format "%[fx:mean]" info:)"
+    awk -v m="$light" 'BEGIN { exit !(m > 0.02 && m < 0.5) }' || { why="$what: no text on the strip ($light light)"; return 1; }
+}
 # Takes screenshot $1 of the window at $2 (x y w h) until check $3 passes on it, for up to 30 s (a sanitizer build
 # on a loaded machine paints slowly).
 shoot_until() {
@@ -89,17 +116,30 @@ for _ in $(seq 10); do
 done
 "$xdrive" gone "Audio Device" 0 || fail "the audio device message did not close"
 
-# Sample points: the menu bar, the editor's own fill right of the working area, and the first signal-flow mark.
-window_painted() {
-    [ "$(pixel "$1" 600 $((menubar / 2)))" != "0B0B0B" ] && [ "$(pixel "$1" 1100 $((menubar + 300)))" = "0B0B0B" ] \
-        && [ "$(pixel "$1" 1199 $((wh - 1)))" = "0B0B0B" ] && [ "$(pixel "$1" 228 $((menubar + 88)))" = "FFFFFF" ]
+# Sample points, in editor coordinates below the menu bar. With no device the processor is never prepared, so the
+# editor shows the sound state it is made with: amplifier 901, cabinet 810, pedal 1002, preset "Default". The
+# amplifier's "on" picture fades in over the second after the panel is made.
+editor_shown() {
+    shot="$1"
+    [ "$(pixel "$shot" 600 $((menubar / 2)))" != "0B0B0B" ] || { why="no menu bar above the editor"; return 1; }
+    shows "tool bar (logo)" 35 22 Panel/top.png 35 22 || return 1
+    shows "tool bar (title)" 790 18 Panel/top.png 790 18 || return 1
+    shows "working area" 10 470 Background.png 10 426 || return 1
+    [ "$(pixel "$shot" 228 $((menubar + 88)))" = "FFFFFF" ] || { why="signal-flow mark missing"; return 1; }
+    # Tiles: 112 x 53 thumbnails centred in their 130 x 53 picture area, the names on the strips below.
+    shows "pedal tile" 135 90 Booster-Thumb/signal-enhancer.png 56 26 || return 1
+    shows "amplifier tile" 335 84 Amp-Thumb/british-lead-800.png 56 20 || return 1
+    shows "cabinet tile" 569 90 Cab-Thumb/810.png 40 26 || return 1
+    hasText "pedal tile name" 70 117 130 24 || return 1
+    hasText "cabinet tile name" 520 117 130 24 || return 1
+    # The chooser's first cell ("American Lead 2CH"), its thumbnail drawn at the name colour's opacity (0xdd).
+    shows "amplifier grid" 988 102 Amp-Thumb/american-lead-2ch.png 56 20 221 || return 1
+    hasText "amplifier grid names" 932 135 112 16 || return 1
+    # The amplifier panel (860 x 330, centred at 32, 151) with its "on" picture, and the bottom bar.
+    shows "amplifier panel" 462 251 Amp/british-lead-800-lit.png 430 100 || return 1
+    shows "bottom bar" 305 605 Panel/bottom.png 305 100
 }
-if ! shoot_until "$artefacts/window.png" "$wx $wy $ww $wh" window_painted; then
-    [ "$(pixel "$artefacts/window.png" 600 $((menubar / 2)))" != "0B0B0B" ] || fail "no menu bar above the editor"
-    [ "$(pixel "$artefacts/window.png" 1100 $((menubar + 300)))" = "0B0B0B" ] || fail "editor background not painted"
-    [ "$(pixel "$artefacts/window.png" 1199 $((wh - 1)))" = "0B0B0B" ] || fail "editor does not reach the window's corner"
-    fail "signal-flow mark missing"
-fi
+shoot_until "$artefacts/window.png" "$wx $wy $ww $wh" editor_shown || fail "$why"
 
 # Settings > Audio Settings, with real clicks (the first one makes the window active).
 # On a loaded machine a click can land before the menu takes clicks: a user would simply try again.
