@@ -64,15 +64,6 @@ public:
         gui.reset(); // deletes the preset database's and the MIDI tables' singletons
     }
 
-    // The template's 28 factory presets, and nothing the previous test added.
-    static void resetPresetDatabase()
-    {
-        if (auto* open = PresetsManager::manager.load())
-            delete open;
-        PresetsManager::getDefaultDatabaseFile().getParentDirectory().deleteRecursively();
-        ASSERT_TRUE (PresetsManager::instance()->connection.isOpen());
-    }
-
     static juce::File settingsFile() { return AppConfig::getSettingsOptions().getDefaultFile(); }
 
     static void removeSettingsFile()

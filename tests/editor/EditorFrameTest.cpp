@@ -58,6 +58,7 @@ protected:
     {
         EditorTest::SetUp();
         ASSERT_TRUE (EffectsManager::getCatalogueFile().replaceWithText (fixtureCatalogue));
+        resetPresetDatabase();
         setCheckUpdateTime (juce::String (juce::Time::currentTimeMillis())); // no check unless a test asks
         processor = std::make_unique<BrivonAmpPluginAudioProcessor>();
     }

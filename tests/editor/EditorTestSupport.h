@@ -6,6 +6,7 @@
 #include "core/catalogue/DataRoot.h"
 #include "core/catalogue/EffectsManager.h"
 #include "core/catalogue/ResLoader.h"
+#include "core/presets/PresetsManager.h"
 #include "editor/look/BrivonLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,16 @@ inline ::testing::AssertionResult colourNear (juce::Colour actual, juce::uint32 
         if (std::abs (channel[0] - channel[1]) > tolerance)
             return ::testing::AssertionFailure() << "0x" << actual.toString() << " is not 0x" << wanted.toString();
     return ::testing::AssertionSuccess();
+}
+
+// The preset database of the test's home as the template makes it (28 factory presets), nothing a previous test
+// added or removed.
+inline void resetPresetDatabase()
+{
+    if (auto* open = PresetsManager::manager.load())
+        delete open;
+    PresetsManager::getDefaultDatabaseFile().getParentDirectory().deleteRecursively();
+    ASSERT_TRUE (PresetsManager::instance()->connection.isOpen());
 }
 
 inline bool hasDisplay()
