@@ -289,8 +289,9 @@ void BrivonAmpPluginAudioProcessorEditor::setPluginState (PluginState* state, ju
     ampUnit->setToggleState (true, juce::dontSendNotification);
     updateEffectUI (ampItem);
 
-    // Knobs and parameter switches without a stored value show 0, and the state gains the entry.
-    writeState ([this] (PluginState& current) { ampPanel->loadValues (current.ampKnobValues); });
+    // Knobs and parameter switches without a stored value show 0, and the state gains the entry: a write, between
+    // two blocks.
+    processor.editState ([this] (PluginState& current) { ampPanel->loadValues (current.ampKnobValues); });
 
     ampPanel->setPowerSwitches (! state->ampBypass);
     ampPowerSwitch->setToggleState (! state->ampBypass, juce::dontSendNotification);

@@ -118,14 +118,6 @@ private:
     void removeCabinetPanel();
     // The cabinet panel for a catalogue id, created hidden when there is none, filled from the state.
     void showCabinetOf (int cabinetId, const PluginState& state);
-    // Writes into the current sound state between two audio blocks, so that a preset recalled by MIDI on the
-    // audio thread never meets the write.
-    template <typename Write>
-    void writeState (Write&& write)
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        write (processor.getCurrentState());
-    }
 
     // Declared before the check, so it outlives the worker that writes it.
     juce::var updateInfo;
