@@ -29,7 +29,7 @@ public:
 
     // Moves the panel to its place in the editor, centred in the panel area.
     void placeInPanelArea();
-    // Every power switch (there may be more than one), without notification.
+    // Every power switch (there may be more than one), without notification; the picture fades to follow.
     void setPowerSwitches (bool on);
     // Knobs and parameter switches from the sound state's amplifier map; a missing index is added with 0.
     void loadValues (juce::HashMap<int, float>& ampKnobValues);
