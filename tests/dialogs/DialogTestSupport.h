@@ -21,29 +21,6 @@
 #include <memory>
 #include <vector>
 
-// Writes down every box and answers questions with `answer`.
-class BoxRecorder
-{
-public:
-    BoxRecorder()
-    {
-        MessageBoxes::setPresenter ([this] (const MessageBoxes::Box& box, std::function<void (bool)> closed) {
-            boxes.push_back (box);
-            if (onBox)
-                onBox (box);
-            closed (answer);
-        });
-    }
-    ~BoxRecorder() { MessageBoxes::setPresenter ({}); }
-
-    BoxRecorder (const BoxRecorder&) = delete;
-    BoxRecorder& operator= (const BoxRecorder&) = delete;
-
-    std::vector<MessageBoxes::Box> boxes;
-    bool answer = true;
-    std::function<void (const MessageBoxes::Box&)> onBox;
-};
-
 class DialogTest : public ::testing::Test
 {
 public:

@@ -3,13 +3,9 @@
 // from their elements and refreshed from a sound state, the editor's own painting, the shared look-and-feel, the
 // start-up update rule and the overlay above every panel.
 
-#include "EditorTestSupport.h"
+#include "EditorFixture.h"
 
-#include "core/settings/AppConfig.h"
-#include "core/settings/Constants.h"
 #include "editor/EditorLayout.h"
-#include "editor/PluginEditor.h"
-#include "editor/controls/ParamId.h"
 
 #include <memory>
 
@@ -17,83 +13,7 @@ namespace
 {
 namespace Frame = EditorLayout::Frame;
 
-const char* const fixtureCatalogue = R"(<Catalogue>
-  <Effects>
-    <Group Name="Amplifier">
-      <Amp Name="Test Lead" ID="901" SubType="Crunch" Bkgd="Amp/lead.png" BkgdOn="Amp/lead-on.png"
-           SizeW="500" SizeH="300">
-        <Parameters>
-          <Knob ID="0" Image="Knob/k.png" Frames="101" PosX="10" PosY="10" SizeW="40" SizeH="40" Min="0" Max="1"/>
-          <Knob ID="3" Image="Knob/k.png" Frames="101" PosX="60" PosY="10" SizeW="40" SizeH="40" Min="0" Max="1"/>
-          <Switch SubType="Power" On="Sw/on.png" Off="Sw/off.png" PosX="400" PosY="10" SizeW="20" SizeH="30"/>
-          <Switch SubType="Param" ID="5" OnValue="1" OffValue="0" On="Sw/on.png" Off="Sw/off.png"
-                  PosX="10" PosY="100" SizeW="20" SizeH="30"/>
-          <RadioGroup ID="7">
-            <Switch SubType="Channel" OnChannel="0" On="Sw/on.png" Off="Sw/off.png" PosX="100" PosY="100"
-                    SizeW="20" SizeH="30"/>
-            <Switch SubType="Channel" OnChannel="1" On="Sw/on.png" Off="Sw/off.png" PosX="130" PosY="100"
-                    SizeW="20" SizeH="30"/>
-          </RadioGroup>
-          <Switch SubType="ChannelIndicator" Channel="1" On="Sw/on.png" Off="Sw/off.png" PosX="160" PosY="100"
-                  SizeW="10" SizeH="10"/>
-        </Parameters>
-      </Amp>
-      <Amp Name="Too Big" ID="902" SubType="Clean" Bkgd="Amp/big.png" SizeW="5000" SizeH="9000"/>
-    </Group>
-    <Group Name="Cabinet">
-      <Cab Name="Open Back" ID="810" Bkgd="Cab/open.png" SizeW="800" SizeH="100" LabelColor="white"/>
-      <Cab Name="Closed Back" ID="801" Bkgd="Cab/closed.png" SizeW="600" SizeH="120"/>
-    </Group>
-    <Group Name="Booster">
-      <Pedal Name="Signal Enhancer" ID="1002" Bkgd="Booster/enhancer.png" SizeW="200" SizeH="300"/>
-      <Pedal Name="Green Drive" ID="3" Bkgd="Booster/green.png" SizeW="200" SizeH="300"/>
-    </Group>
-  </Effects>
-</Catalogue>)";
-
-class EditorFrameTest : public EditorTest
-{
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        ASSERT_TRUE (EffectsManager::getCatalogueFile().replaceWithText (fixtureCatalogue));
-        resetPresetDatabase();
-        setCheckUpdateTime (juce::String (juce::Time::currentTimeMillis())); // no check unless a test asks
-        processor = std::make_unique<BrivonAmpPluginAudioProcessor>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        AppConfig::getSettingsOptions().getDefaultFile().deleteFile();
-        EditorTest::TearDown();
-    }
-
-    PluginState& state() { return processor->getCurrentState(); }
-
-    BrivonAmpPluginAudioProcessorEditor& openEditor()
-    {
-        editor = std::make_unique<BrivonAmpPluginAudioProcessorEditor> (*processor);
-        return *editor;
-    }
-
-    // The stored time of the last successful update check; no text removes the key.
-    static void setCheckUpdateTime (const juce::String& text)
-    {
-        auto properties = AppConfig::getApplicationProperties();
-        auto* settings = properties->getUserSettings();
-        if (text.isEmpty())
-            settings->removeValue (APP_PROPERTY_CHECK_UPDATE_TIME);
-        else
-            settings->setValue (APP_PROPERTY_CHECK_UPDATE_TIME, text);
-        ASSERT_TRUE (properties->saveIfNeeded());
-    }
-
-    std::unique_ptr<BrivonAmpPluginAudioProcessor> processor;
-    std::unique_ptr<BrivonAmpPluginAudioProcessorEditor> editor;
-};
+using EditorFrameTest = EditorOnProcessorTest;
 
 // The editor's own painting, without its children.
 juce::Image paintFrameOnly (BrivonAmpPluginAudioProcessorEditor& editor, float scale = 1.0f)
@@ -234,7 +154,7 @@ TEST_F (EditorFrameTest, IdsTheCatalogueLacksLeaveTheirTilesBlank)
 {
     state().ampEffectID = 999;
     state().cabEffectID = 899;
-    state().pedalEffectID = 77;
+    state().pedalEffectID = 78;
     state().presetEdited = true;
     auto& e = openEditor();
 

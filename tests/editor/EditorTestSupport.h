@@ -7,6 +7,7 @@
 #include "core/catalogue/EffectsManager.h"
 #include "core/catalogue/ResLoader.h"
 #include "core/presets/PresetsManager.h"
+#include "editor/dialogs/MessageBoxes.h"
 #include "editor/look/BrivonLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,30 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
+
+// Writes down every box and answers questions with `answer`.
+class BoxRecorder
+{
+public:
+    BoxRecorder()
+    {
+        MessageBoxes::setPresenter ([this] (const MessageBoxes::Box& box, std::function<void (bool)> closed) {
+            boxes.push_back (box);
+            if (onBox)
+                onBox (box);
+            closed (answer);
+        });
+    }
+    ~BoxRecorder() { MessageBoxes::setPresenter ({}); }
+
+    BoxRecorder (const BoxRecorder&) = delete;
+    BoxRecorder& operator= (const BoxRecorder&) = delete;
+
+    std::vector<MessageBoxes::Box> boxes;
+    bool answer = true;
+    std::function<void (const MessageBoxes::Box&)> onBox;
+};
 
 class EditorTest : public ::testing::Test
 {
