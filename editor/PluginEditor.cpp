@@ -2,10 +2,18 @@
 
 #include "core/catalogue/EffectsManager.h"
 #include "core/catalogue/ResLoader.h"
+#include "core/presets/PresetUtil.h"
 #include "core/presets/PresetsManager.h"
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
+#include "core/stages/EffectFactory.h"
 #include "editor/EditorLayout.h"
+#include "editor/ImpulseResponseFile.h"
+#include "editor/controls/ParamId.h"
+#include "editor/dialogs/AppInfoComponent.h"
+#include "editor/dialogs/MessageBoxes.h"
+#include "editor/dialogs/MidiSettingsComponent.h"
+#include "editor/panels/PedalSelector.h"
 
 #include <cmath>
 
@@ -31,6 +39,13 @@ juce::String presetLabelOf (const PluginState& state)
 {
     auto name = PresetsManager::instance()->getPresetItem (state.currentPresetIndex).name;
     return state.presetEdited ? name + " *" : name;
+}
+
+// Shows or hides a panel that may not exist.
+void showPanel (juce::Component* panel, bool visible)
+{
+    if (panel != nullptr)
+        panel->setVisible (visible);
 }
 
 // A tile's power switch sits left of the tile, level with the lower part of its picture.
@@ -139,6 +154,11 @@ BrivonAmpPluginAudioProcessorEditor::~BrivonAmpPluginAudioProcessorEditor()
 {
     // First of all, so the processor posts nothing more to an editor that is going.
     processor.editorBeingDeleted (this);
+
+    // A pedal chooser still open in its call-out goes with the editor it points into.
+    for (auto* child : juce::Array<juce::Component*> (getChildren()))
+        if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+            delete child;
 }
 
 void BrivonAmpPluginAudioProcessorEditor::registerWithProcessor()
@@ -276,10 +296,8 @@ void BrivonAmpPluginAudioProcessorEditor::setPluginState (PluginState* state, ju
     if (state == nullptr)
         return;
 
-    if (cabinetPanel != nullptr)
-        cabinetPanel->setVisible (false);
-    if (irLoaderPanel != nullptr)
-        irLoaderPanel->setVisible (false);
+    showPanel (cabinetPanel.get(), false);
+    showPanel (irLoaderPanel.get(), false);
 
     auto* ampItem = findEffectItem (state->ampEffectID);
     if (ampItem == nullptr)
@@ -329,17 +347,453 @@ void BrivonAmpPluginAudioProcessorEditor::setPluginState (PluginState* state, ju
 }
 
 //==============================================================================
-void BrivonAmpPluginAudioProcessorEditor::buttonClicked (juce::Button*) {}
+// Clicks
 
-void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider*) {}
+void BrivonAmpPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
 
-void BrivonAmpPluginAudioProcessorEditor::effectSelected (EffectListItem*) {}
+    // A switch never goes on to the other buttons' rows.
+    if (auto* control = dynamic_cast<BVSwitch*> (button))
+    {
+        switchClicked (*control);
+        return;
+    }
 
-void BrivonAmpPluginAudioProcessorEditor::dropdownItemSelected (DropdownButton*, int) {}
+    const auto id = button->getComponentID();
+    if (id == ID_BTN_PRESET_PREVIOUS || id == ID_BTN_PRESET_NEXT)
+        stepPreset (id == ID_BTN_PRESET_NEXT);
+    else if (id == ID_BTN_PRESET_SAVE_AS)
+        openSaveAs();
+    else if (id == ID_BTN_PRESET_SAVE)
+    {
+        // Overwriting the current preset's row after a question comes with the preset dialogs; without a row
+        // to overwrite, SAVE is SAVE AS.
+        const int current = processor.getCurrentState().currentPresetIndex;
+        if (current == 0 || ! PresetsManager::instance()->presetExists (current))
+            openSaveAs();
+    }
+    else if (id == ID_BTN_LOAD_IR)
+        chooseImpulseResponseFile();
+    else if (button == pedalUnit.get())
+        openPedalChooser();
+    else if (button == ampUnit.get())
+        showSide (true);
+    else if (button == cabUnit.get())
+        showSide (false);
+    else if (id == ID_BTN_MIDI_SETTINGS)
+        maskView.show (std::make_unique<MidiSettingsComponent> (processor));
+    else if (id == ID_BTN_INFO)
+    {
+        auto about = std::make_unique<AppInfoComponent>();
+        about->setSize (EditorLayout::AppInfo::WIDTH, EditorLayout::AppInfo::HEIGHT);
+        maskView.show (std::move (about));
+    }
+}
 
-void BrivonAmpPluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox*) {}
+void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
+{
+    const bool on = control.getToggleState();
+    const auto id = control.getComponentID();
+    // The delay's, the pedal's or the reverb's power: the state's flag and the stage's foot-switch word.
+    const auto switchEffect = [&] (bool PluginState::*bypassed, auto stageOf) {
+        processor.editState ([&] (PluginState& state) {
+            state.*bypassed = ! on;
+            if (auto* stage = stageOf())
+                stage->setSwitchFootState (on ? 0 : BYPASS_WORD);
+        });
+        markEdited();
+    };
+    // Before the first preparation (no audio device opened yet) there are no amplifier, pedal, delay and reverb
+    // stages to set: the first preparation builds them from a preset.
+    const bool stagesBuilt = processor.getAmplifier() != nullptr;
+
+    if (id == ID_BTN_AMP_POWER)
+    {
+        if (stagesBuilt)
+            processor.setAmpOn (on);
+        ampPowerSwitch->setToggleState (on, juce::dontSendNotification);
+    }
+    else if (id == ID_BTN_IRLOADER_POWER)
+    {
+        processor.setCabOn (on);
+        cabPowerSwitch->setToggleState (on, juce::dontSendNotification);
+    }
+    else if (control.switchType == SWITCH_TYPE_PEDAL_PARAM)
+    {
+        if (processor.getPedal() != nullptr)
+            processor.setPedalParam (ParamId::get (control), on ? control.onValue : control.offValue);
+    }
+    else if (control.switchType == SWITCH_TYPE_CHANNEL)
+    {
+        // One of a radio set only acts when it comes on; any other selects one of its two channels.
+        if (control.offChannel == -1 && ! on)
+            return;
+        const int channel = on ? control.onChannel : control.offChannel;
+        if (stagesBuilt)
+            processor.setAmpChannel (channel);
+        if (ampPanel != nullptr)
+            ampPanel->showChannel (channel);
+    }
+    else if (control.switchType == SWITCH_TYPE_AMP_PARAM)
+    {
+        if (stagesBuilt)
+            processor.setAmpParam (ParamId::get (control), on ? control.onValue : control.offValue);
+    }
+    else if (id == ID_BTN_DELAY_POWER)
+    {
+        switchEffect (&PluginState::delayBypass, [this] { return processor.getDelay(); });
+    }
+    else if (id == ID_BTN_STOMP_POWER)
+    {
+        switchEffect (&PluginState::pedalBypass, [this] { return processor.getPedal(); });
+        bottomBar->updateState (&processor.getCurrentState());
+        pedalPowerSwitch->setToggleState (on, juce::dontSendNotification);
+    }
+    else if (id == ID_BTN_REVERB_POWER)
+    {
+        switchEffect (&PluginState::reverbBypass, [this] { return processor.getReverb(); });
+    }
+    else if (id == ID_BTN_NOISE_GATE_SWITCH)
+    {
+        processor.editState ([on] (PluginState& state) { state.noiseGateOn = on; });
+    }
+    else if (&control == ampPowerSwitch.get())
+    {
+        if (ampPanel != nullptr)
+            ampPanel->setPowerSwitches (on);
+        if (stagesBuilt)
+            processor.setAmpOn (on);
+    }
+    else if (&control == cabPowerSwitch.get())
+    {
+        if (cabinetPanel != nullptr)
+            cabinetPanel->powerSwitch->setToggleState (on, juce::dontSendNotification);
+        if (irLoaderPanel != nullptr)
+            irLoaderPanel->powerSwitch->setToggleState (on, juce::dontSendNotification);
+        processor.setCabOn (on);
+    }
+}
+
+void BrivonAmpPluginAudioProcessorEditor::stepPreset (bool forward)
+{
+    // The list does not wrap: at either end the step does nothing.
+    const int next = PresetsManager::nextPresetIndexByCatalog (processor.getCurrentState().currentPresetIndex, forward);
+    if (next >= 1)
+        applyPreset (next);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::applyPreset (int presetId)
+{
+    const auto document = juce::XmlDocument::parse (PresetsManager::instance()->getPresetContentByIndex (presetId));
+    if (document == nullptr)
+        return;
+
+    juce::MemoryBlock block;
+    PresetUtil::copyXmlToBinary (*document, block);
+    // The processor replaces the state and posts command 3, on which every control is refreshed.
+    processor.setPreset (block.getData(), (int) block.getSize(), presetId);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::openSaveAs() { PresetSavingWindow::open (*this, *this); }
+
+void BrivonAmpPluginAudioProcessorEditor::showPresetName (const juce::String& name)
+{
+    topToolBar->presetDropdown.setName (name);
+    topToolBar->presetDropdown.repaint();
+}
+
+void BrivonAmpPluginAudioProcessorEditor::openPedalChooser()
+{
+    // The chooser reads the state and gives its pedal map the entries its controls lack.
+    std::unique_ptr<PedalSelector> chooser;
+    processor.editState (
+        [&] (PluginState& state) { chooser = std::make_unique<PedalSelector> (&state, this, this, this); });
+    // The call-out owns the chooser and deletes it when it is dismissed.
+    juce::CallOutBox::launchAsynchronously (std::move (chooser), pedalUnit->getBounds(), this);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::showSide (bool amplifier)
+{
+    // At most one of the cabinet-side panels exists.
+    showPanel (ampPanel.get(), amplifier);
+    showPanel (irLoaderPanel.get(), ! amplifier);
+    showPanel (cabinetPanel.get(), ! amplifier);
+    // As if the user clicked the side's tab: delivered a moment later.
+    sidePanel->getTabbedButtonBar()
+        .getTabButton (amplifier ? EffectSelectSidePanel::AMP_TAB : EffectSelectSidePanel::CAB_TAB)
+        ->triggerClick();
+}
+
+void BrivonAmpPluginAudioProcessorEditor::markEdited()
+{
+    processor.editState ([] (PluginState& state) { state.presetEdited = true; });
+    processor.postCommandToEditor (COMMAND_STATE_EDITED, true);
+}
 
 //==============================================================================
+// Knobs, menus and the effect chooser
+
+void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
+{
+    auto* knob = dynamic_cast<BVKnob*> (slider);
+    if (knob == nullptr)
+        return;
+    const int id = ParamId::get (*knob);
+    if (id == -1)
+        return;
+    const auto value = (float) knob->getValue();
+
+    switch (knob->knobType)
+    {
+        case KNOB_TYPE_AMP:
+            if (processor.getAmplifier() != nullptr)
+                processor.setAmpParam (id, value);
+            break;
+        case KNOB_TYPE_GAIN:
+            // The block function ramps toward them.
+            processor.editState ([&] (PluginState& state) {
+                if (id == 0)
+                    state.inputGain = value;
+                else if (id == 1)
+                    state.outputGain = value;
+            });
+            break;
+        case KNOB_TYPE_NOISE_GATE:
+            processor.editState ([&] (PluginState& state) {
+                processor.getNoiseGate().setParameter (0, value);
+                state.noiseGateReduction = value;
+            });
+            break;
+        case KNOB_TYPE_IR_LOADER:
+            processor.editState ([&] (PluginState& state) {
+                state.irLoaderKnobValues.set (id, value);
+                auto& loader = processor.getIRLoader();
+                if (id == 0)
+                    loader.hiCutTarget = value;
+                else if (id == 1)
+                    loader.lowCutTarget = value;
+                else if (id == 2)
+                    loader.levelGain.setGainLinear (value > -100.0f ? std::pow (10.0f, 0.05f * value) : 0.0f);
+            });
+            markEdited();
+            break;
+        case KNOB_TYPE_CABINET:
+            processor.editState ([&] (PluginState& state) {
+                state.cabKnobValues.set (id, value);
+                processor.getCabinet().setParameter (id, value);
+            });
+            markEdited();
+            break;
+        case KNOB_TYPE_PEDAL:
+            if (processor.getPedal() != nullptr)
+                processor.setPedalParam (id, value);
+            break;
+        case KNOB_TYPE_DELAY:
+            processor.editState ([&] (PluginState& state) {
+                state.delayKnobValues.set (id, value);
+                if (auto* delay = processor.getDelay())
+                    delay->setParameter (id, value);
+            });
+            markEdited();
+            break;
+        case KNOB_TYPE_REVERB:
+            processor.editState ([&] (PluginState& state) {
+                state.reverbMix = value;
+                if (auto* reverb = processor.getReverb())
+                    reverb->setParameter (0, value);
+            });
+            markEdited();
+            break;
+        default: break;
+    }
+}
+
+void BrivonAmpPluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    // The delay-type box changes nothing: the delay stage has one type.
+    if (box == nullptr || box->getComponentID() != ID_COMBO_PEDAL)
+        return;
+    if (auto* item = findEffectItem (box->getSelectedId()); item != nullptr && item->kind == EFFECT_TYPE_BOOSTER)
+        choosePedal (*item);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::effectSelected (EffectListItem* item)
+{
+    if (item == nullptr)
+        return;
+    if (item->kind == EFFECT_TYPE_BOOSTER)
+        choosePedal (*item);
+    else if (item->kind == EFFECT_TYPE_CABINET)
+        chooseCabinet (*item);
+    else if (item->kind == EFFECT_TYPE_AMP)
+        chooseAmplifier (*item);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::dropdownItemSelected (DropdownButton* button, int itemId)
+{
+    if (button == nullptr)
+        return;
+
+    switch (button->dropdownType)
+    {
+        case DROPDOWN_TYPE_CABINET:
+            if (itemId == ID_MENU_IR_LOADER)
+            {
+                chooseImpulseResponseLoader();
+                break;
+            }
+            [[fallthrough]];
+        case DROPDOWN_TYPE_AMP:
+        case DROPDOWN_TYPE_BOOSTER:
+            // Whatever the menu, the id is looked for among amplifiers, cabinets and boosters.
+            effectSelected (findEffectItem (itemId));
+            break;
+        case DROPDOWN_TYPE_PRESET: applyPreset (itemId); break;
+        default: break;
+    }
+}
+
+void BrivonAmpPluginAudioProcessorEditor::choosePedal (EffectListItem& item)
+{
+    // A pedal id without a model changes nothing.
+    if (EffectsManager::getPedalEffect (item.id) == nullptr)
+        return;
+    processor.setCurrentPedal (item.id);
+    pedalUnit->setEffectItem (&item);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::chooseCabinet (EffectListItem& item)
+{
+    updateEffectUI (&item);
+    processor.setCurrentCab (item.id);
+    cabUnit->setEffectItem (&item);
+    cabUnit->setToggleState (true, juce::dontSendNotification);
+    showPanel (ampPanel.get(), false);
+    if (cabinetPanel != nullptr)
+        cabinetPanel->powerSwitch->setToggleState (! processor.getCurrentState().cabBypass, juce::dontSendNotification);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::chooseAmplifier (EffectListItem& item)
+{
+    // Both models first: an id without a model changes nothing at all.
+    auto first = createEffectInstance (item.id);
+    auto second = createEffectInstance (item.id);
+    if (first == nullptr || second == nullptr)
+        return;
+
+    updateEffectUI (&item);
+    // A new model starts on its first channel, and the state says so.
+    processor.editState ([&] (PluginState& state) {
+        state.ampEffectID = item.id;
+        state.ampKnobValues.clear();
+        state.ampChannel = 0;
+    });
+
+    // Audio is suspended only while the pair is replaced and set up.
+    processor.suspendProcessing (true);
+    processor.installAmpProcessor (std::make_unique<AudioProcessorDuplicator> (std::move (first), std::move (second)));
+    processor.initAmpWithDefaultValue (processor.getSampleRate());
+    processor.suspendProcessing (false);
+
+    processor.editState ([&] (PluginState& state) {
+        // Asked afresh: a preset recalled by MIDI since may have replaced the pair.
+        auto* amp = processor.getAmplifier();
+        amp->setSwitchFootState (state.ampBypass ? BYPASS_WORD : 0);
+        amp->setDefaultParameters();
+        // The panel shows what the stage now holds, so the first touch of a knob does not jump the sound.
+        ampPanel->loadValues (state.ampKnobValues);
+    });
+    markEdited();
+
+    ampPanel->showChannel (0);
+    ampUnit->setEffectItem (&item);
+    ampUnit->setToggleState (true, juce::dontSendNotification);
+    showPanel (cabinetPanel.get(), false);
+    showPanel (irLoaderPanel.get(), false);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::chooseImpulseResponseLoader()
+{
+    removeCabinetPanel();
+    if (irLoaderPanel == nullptr)
+        createIRLoaderPanel (processor.getCurrentState());
+    irLoaderPanel->setVisible (true);
+    showPanel (ampPanel.get(), false);
+    cabUnit->setEffectItem (irLoaderItem.get());
+    cabUnit->setToggleState (true, juce::dontSendNotification);
+    processor.setCurrentCab (-1);
+}
+
+//==============================================================================
+// The impulse-response file
+
+void BrivonAmpPluginAudioProcessorEditor::chooseImpulseResponseFile()
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    // Until the first file is loaded, the chooser starts in the user's impulse-response folder.
+    juce::File start;
+    if (processor.isFirstIRBrowse())
+        start = juce::File (AppConfig::getApplicationUserFilesPath()).getChildFile ("Impulse Responses");
+
+    irChooser = std::make_unique<juce::FileChooser> ("Select an IR file...", start, formats.getWildcardForAllFormats(),
+                                                     true, false, this);
+    irChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                            [this] (const juce::FileChooser& chooser) {
+                                const auto file = chooser.getResult();
+                                if (file != juce::File())
+                                    loadImpulseResponseFile (file);
+                            });
+}
+
+void BrivonAmpPluginAudioProcessorEditor::loadImpulseResponseFile (const juce::File& file)
+{
+    if (ImpulseResponseFile::isTooLarge (file))
+    {
+        MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Error",
+                                   "Unable to load an IR file larger than 2MB.");
+        return;
+    }
+
+    // Decoded while the audio runs on: only the install needs it stopped.
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto response = ImpulseResponseFile::read (file, formats);
+    if (response == nullptr)
+    {
+        // The previous response stays, and the preset is not marked edited: nothing changed.
+        MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Error", "Invalid audio file.");
+        return;
+    }
+
+    auto& loader = processor.getIRLoader();
+    processor.suspendProcessing (true);
+    {
+        loader.loadAudioSampleBuffer (&response->samples, (float) response->sampleRate, response->bitsPerSample);
+        if (loader.listener != nullptr)
+            loader.listener->irDataLoaded (loader.loadedBuffer.get(), file.getFileName(), (float) loader.sampleRate,
+                                           loader.bitWidth);
+
+        // While no block runs, the state takes the response as the stage has it.
+        auto& state = processor.getCurrentState();
+        state.irSampleRate = (float) loader.sampleRate;
+        state.irFileName = file.getFileName();
+        state.irBitWidth = loader.bitWidth;
+        state.irBuffer.makeCopyOf (*loader.loadedBuffer);
+        state.presetEdited = true;
+    }
+    processor.suspendProcessing (false);
+
+    processor.postCommandToEditor (COMMAND_STATE_EDITED, true);
+    processor.clearFirstIRBrowse();
+}
+
+//==============================================================================
+// Command messages
+
 void BrivonAmpPluginAudioProcessorEditor::checkUpdateFinishedWithResult (int result, juce::var data)
 {
     // The start-up check reports nothing but an available update.
@@ -351,9 +805,53 @@ void BrivonAmpPluginAudioProcessorEditor::checkUpdateFinishedWithResult (int res
 
 void BrivonAmpPluginAudioProcessorEditor::handleCommandMessage (int commandId)
 {
-    if (commandId != COMMAND_UPDATE_AVAILABLE)
-        return;
+    switch (commandId)
+    {
+        case COMMAND_STATE_REPLACED:
+        {
+            const juce::ScopedLock guard (editorLock);
+            auto& state = processor.getCurrentState();
+            setPluginState (&state);
+            bottomBar->updateState (&state);
+            break;
+        }
+        case COMMAND_OUTPUT_GAIN: bottomBar->updateState (&processor.getCurrentState()); break;
+        case COMMAND_IR_LOADED: refreshImpulseResponseThumbnail(); break;
+        case COMMAND_UPDATE_AVAILABLE: showDownloadQuestion(); break;
+        case COMMAND_STATE_EDITED: showEditedMark(); break;
+        default: break;
+    }
+}
 
+void BrivonAmpPluginAudioProcessorEditor::refreshImpulseResponseThumbnail()
+{
+    if (irLoaderPanel == nullptr)
+        return;
+    // A preset recalled by MIDI replaces the stage's buffers on the audio thread: read them between two blocks.
+    processor.editState ([this] (PluginState&) {
+        auto& loader = processor.getIRLoader();
+        irLoaderPanel->updateIRThumbnail (loader.loadedBuffer.get(), processor.getIRName(), (float) loader.sampleRate,
+                                          loader.bitWidth);
+    });
+}
+
+void BrivonAmpPluginAudioProcessorEditor::showEditedMark()
+{
+    const auto& state = processor.getCurrentState();
+    if (! state.presetEdited)
+        return;
+    // Once: a name already marked no longer equals the stored one, nor does a name the user typed elsewhere.
+    const auto name = PresetsManager::instance()->getPresetItem (state.currentPresetIndex).name;
+    auto& dropdown = topToolBar->presetDropdown;
+    if (dropdown.getName().equalsIgnoreCase (name))
+    {
+        dropdown.setName (name + " *");
+        dropdown.repaint();
+    }
+}
+
+void BrivonAmpPluginAudioProcessorEditor::showDownloadQuestion()
+{
     // The reply comes from outside: only a plain https:// address is ever handed to the browser.
     auto address = updateInfo.getProperty ("download_url", juce::var()).toString();
     if (! isLaunchableHttpsAddress (address))
@@ -361,7 +859,8 @@ void BrivonAmpPluginAudioProcessorEditor::handleCommandMessage (int commandId)
     if (! isLaunchableHttpsAddress (address))
         return; // nowhere to send the user
 
-    if (juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Update Avaliable",
-                                            "New updates available. Download now?", {}, {}, nullptr, nullptr))
-        launchHttpsAddress (address);
+    if (MessageBoxes::askBlocking (juce::MessageBoxIconType::QuestionIcon, "Update Available",
+                                   "New updates available. Download now?")
+        && openInBrowser)
+        openInBrowser (address);
 }

@@ -9,6 +9,7 @@
 #include "editor/bars/TopToolBar.h"
 #include "editor/controls/BVSwitch.h"
 #include "editor/controls/DropdownButton.h"
+#include "editor/dialogs/PresetSavingWindow.h"
 #include "editor/look/BrivonLookAndFeel.h"
 #include "editor/panels/BVAmplifier.h"
 #include "editor/panels/BVCabinet.h"
@@ -21,6 +22,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // The processor's editor: the one 1200 x 620 component the window shows. It owns every visible part (the tool bar,
@@ -35,7 +37,8 @@ class BrivonAmpPluginAudioProcessorEditor : public juce::AudioProcessorEditor,
                                             public DropdownButton::Listener,
                                             public CheckUpdateThread::Listener,
                                             public juce::ComboBox::Listener,
-                                            public ProcessorEditorLink
+                                            public ProcessorEditorLink,
+                                            private PresetSavingWindow::Host
 {
 public:
     // The program's look, installed as the default while any editor lives.
@@ -70,6 +73,11 @@ public:
     // Shows a sound state in every control, silently; the bottom bar is left to the caller.
     void setPluginState (PluginState* state, juce::NotificationType = juce::dontSendNotification);
 
+    // The impulse-response file flow after the file chooser: the file is checked, decoded, installed in the
+    // processor's impulse-response stage with processing suspended, and recorded in the sound state. A file too
+    // large or not a response to install is refused with a message box and changes nothing.
+    void loadImpulseResponseFile (const juce::File& file);
+
     // The catalogue's amplifier, cabinet or booster of that id, looked for in that order; null for none.
     static EffectListItem* findEffectItem (int id);
 
@@ -85,6 +93,7 @@ public:
 
     // Command message: ask whether to download an update.
     static constexpr int COMMAND_UPDATE_AVAILABLE = 6;
+    static constexpr int BYPASS_WORD = 1 << 28; // a stage's foot-switch word while bypassed
     // The amplifier and cabinet tiles exclude each other.
     static constexpr int TILE_RADIO_GROUP = 0x1234;
     static inline const juce::String TILE_SWITCH_ON_IMAGE { "Switch/switch-ir-on.png" };
@@ -108,8 +117,35 @@ public:
     MaskView maskView;
     juce::CriticalSection editorLock; // held while command 3 refreshes the controls
     bool updateCheckStarted = false;  // by this editor's construction
+    // Opens an address in the user's browser; the safe https-only launcher unless a test puts its own here.
+    std::function<bool (const juce::String&)> openInBrowser = launchHttpsAddress;
 
 private:
+    // ---- routing
+    void switchClicked (BVSwitch& control);
+    void stepPreset (bool forward);
+    // Applies the preset of that id from the database; nothing for an id without a readable document.
+    void applyPreset (int presetId);
+    void openSaveAs();
+    void chooseImpulseResponseFile();
+    void openPedalChooser();
+    // The amplifier's panel, or the cabinet side's, and the chooser's tab of that side.
+    void showSide (bool amplifier);
+    void chooseAmplifier (EffectListItem& item);
+    void chooseCabinet (EffectListItem& item);
+    void choosePedal (EffectListItem& item);
+    void chooseImpulseResponseLoader();
+    // The edit notice: the state marked edited, command 7 to the processor's editor.
+    void markEdited();
+    void showEditedMark();
+    void showDownloadQuestion();
+    void refreshImpulseResponseThumbnail();
+
+    // ---- PresetSavingWindow::Host
+    PluginState& getCurrentState() override { return processor.getCurrentState(); }
+    void editState (const std::function<void (PluginState&)>& write) override { processor.editState (write); }
+    void showPresetName (const juce::String& name) override;
+
     // The panels share the area left of the side panel; none is ever larger than the editor.
     void placePanel (juce::Component& panel);
     // Creates the impulse-response panel, hidden, and shows the stored response in it.
@@ -123,6 +159,7 @@ private:
     juce::var updateInfo;
     CheckUpdateThread checkUpdateThread;
     std::atomic<bool> irLoaderPanelExists { false };
+    std::unique_ptr<juce::FileChooser> irChooser; // while its dialog is open
     juce::SharedResourcePointer<DefaultLookAndFeel> lookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrivonAmpPluginAudioProcessorEditor)
