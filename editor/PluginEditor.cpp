@@ -122,7 +122,7 @@ BrivonAmpPluginAudioProcessorEditor::BrivonAmpPluginAudioProcessorEditor (Brivon
     ampPowerSwitch = makeTileSwitch (Frame::AMP_UNIT);
     cabPowerSwitch = makeTileSwitch (Frame::CAB_UNIT);
 
-    setPluginState (&state);
+    refresh (state, false);
     bottomBar->updateState (&state);
 
     // The refresh stops early for an amplifier the catalogue lacks: the cabinet side still gets its panel, and
@@ -293,8 +293,13 @@ void BrivonAmpPluginAudioProcessorEditor::showCabinetOf (int cabinetId, const Pl
 
 void BrivonAmpPluginAudioProcessorEditor::setPluginState (PluginState* state, juce::NotificationType)
 {
-    if (state == nullptr)
-        return;
+    if (state != nullptr)
+        refresh (*state, true);
+}
+
+void BrivonAmpPluginAudioProcessorEditor::refresh (PluginState& stateToShow, bool addMissingValues)
+{
+    auto* state = &stateToShow;
 
     showPanel (cabinetPanel.get(), false);
     showPanel (irLoaderPanel.get(), false);
@@ -308,8 +313,19 @@ void BrivonAmpPluginAudioProcessorEditor::setPluginState (PluginState* state, ju
     updateEffectUI (ampItem);
 
     // Knobs and parameter switches without a stored value show 0, and the state gains the entry: a write, between
-    // two blocks.
-    processor.editState ([this] (PluginState& current) { ampPanel->loadValues (current.ampKnobValues); });
+    // two blocks. Not while the editor is being made: the framework holds its active-editor lock around that,
+    // which the audio thread takes inside the callback lock.
+    if (addMissingValues)
+    {
+        processor.editState ([this] (PluginState& current) { ampPanel->loadValues (current.ampKnobValues); });
+    }
+    else
+    {
+        PluginState::KnobMap shown; // the audio thread writes no published state's maps: a plain read
+        for (PluginState::KnobMap::Iterator entry (state->ampKnobValues); entry.next();)
+            shown.set (entry.getKey(), entry.getValue());
+        ampPanel->loadValues (shown);
+    }
 
     ampPanel->setPowerSwitches (! state->ampBypass);
     ampPowerSwitch->setToggleState (! state->ampBypass, juce::dontSendNotification);

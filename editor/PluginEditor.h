@@ -146,6 +146,8 @@ private:
     void editState (const std::function<void (PluginState&)>& write) override { processor.editState (write); }
     void showPresetName (const juce::String& name) override;
 
+    // setPluginState; without adding the missing amplifier values to the state when the editor is being made.
+    void refresh (PluginState& state, bool addMissingValues);
     // The panels share the area left of the side panel; none is ever larger than the editor.
     void placePanel (juce::Component& panel);
     // Creates the impulse-response panel, hidden, and shows the stored response in it.

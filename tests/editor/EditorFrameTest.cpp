@@ -185,9 +185,9 @@ TEST_F (EditorFrameTest, AmplifierPanelShowsTheSoundState)
     ASSERT_EQ (panel.knobs.size(), 2);
     EXPECT_DOUBLE_EQ (panel.knobs[0]->getValue(), 0.25);
     EXPECT_DOUBLE_EQ (panel.knobs[1]->getValue(), 0.0);
-    // The knob's missing index was added with 0.
-    EXPECT_TRUE (s.ampKnobValues.contains (3));
-    EXPECT_EQ (s.ampKnobValues[3], 0.0f);
+    // The knob's missing index shows 0; the editor's making writes nothing into the state (the framework holds
+    // its active-editor lock meanwhile), a refresh adds the entry with 0.
+    EXPECT_FALSE (s.ampKnobValues.contains (3));
 
     ASSERT_EQ (panel.switches.size(), 5);
     EXPECT_EQ (countWithId (panel.switches, ID_BTN_AMP_POWER), 1);
@@ -204,6 +204,8 @@ TEST_F (EditorFrameTest, AmplifierPanelShowsTheSoundState)
     e.setPluginState (&s);
     auto& refreshed = *e.ampPanel;
     EXPECT_NE (&refreshed, &panel) << "every refresh builds the panel anew";
+    EXPECT_TRUE (s.ampKnobValues.contains (3));
+    EXPECT_EQ (s.ampKnobValues[3], 0.0f);
     EXPECT_TRUE (refreshed.switches[0]->getToggleState());
     EXPECT_TRUE (e.ampPowerSwitch->getToggleState());
     EXPECT_TRUE (refreshed.switches[1]->getToggleState());
