@@ -7,6 +7,7 @@
 //   tonzik_xdrive gone NAME SECONDS     waits until no mapped window has that name
 //   tonzik_xdrive list                  prints "id x y w h name" for every mapped top-level window
 //   tonzik_xdrive click X Y             moves the pointer to (X, Y) and clicks the left button
+//   tonzik_xdrive drag X1 Y1 X2 Y2      presses the left button at (X1, Y1), moves to (X2, Y2) and releases it there
 //   tonzik_xdrive key KEYSYM            presses and releases a key ("Return", "Escape", ...)
 //   tonzik_xdrive close NAME            sends WM_DELETE_WINDOW to the window of that name
 //
@@ -114,10 +115,29 @@ bool waitFor (double seconds, Check done)
     }
 }
 
+// Glides the pointer from where it is to (x, y) in small steps, as a hand would: menus and knobs follow the pointer
+// through motion events.
+void glideTo (Display* display, int x, int y, int steps = 10)
+{
+    Window root = 0, child = 0;
+    int fromX = 0, fromY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer (display, DefaultRootWindow (display), &root, &child, &fromX, &fromY, &winX, &winY, &mask);
+    for (int step = 1; step <= steps; ++step)
+    {
+        XTestFakeMotionEvent (display, -1, fromX + (x - fromX) * step / steps, fromY + (y - fromY) * step / steps,
+                              CurrentTime);
+        XSync (display, False);
+        pause (20);
+    }
+}
+
 int usage()
 {
     std::fprintf (
-        stderr, "usage: tonzik_xdrive prepare | find|gone NAME SECONDS | list | click X Y | key KEYSYM | close NAME\n");
+        stderr,
+        "usage: tonzik_xdrive prepare | find|gone NAME SECONDS | list | click X Y | drag X1 Y1 X2 Y2 | key KEYSYM | "
+        "close NAME\n");
     return 2;
 }
 } // namespace
@@ -169,23 +189,23 @@ int main (int argc, char** argv)
     }
     else if (command == "click" && argc == 4)
     {
-        // Glide there in small steps, as a hand would: menus follow the pointer through motion events.
-        const int x = std::atoi (argv[2]), y = std::atoi (argv[3]);
-        Window root = 0, child = 0;
-        int fromX = 0, fromY = 0, winX = 0, winY = 0;
-        unsigned int mask = 0;
-        XQueryPointer (display, DefaultRootWindow (display), &root, &child, &fromX, &fromY, &winX, &winY, &mask);
-        for (int step = 1; step <= 10; ++step)
-        {
-            XTestFakeMotionEvent (display, -1, fromX + (x - fromX) * step / 10, fromY + (y - fromY) * step / 10,
-                                  CurrentTime);
-            XSync (display, False);
-            pause (20);
-        }
+        glideTo (display, std::atoi (argv[2]), std::atoi (argv[3]));
         pause (400);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XSync (display, False);
         pause (300); // JUCE's menus look at the button state a few times a second
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+    else if (command == "drag" && argc == 6)
+    {
+        glideTo (display, std::atoi (argv[2]), std::atoi (argv[3]));
+        pause (300);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XSync (display, False);
+        pause (200);
+        glideTo (display, std::atoi (argv[4]), std::atoi (argv[5]), 30);
+        pause (300);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XSync (display, False);
     }
