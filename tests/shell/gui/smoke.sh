@@ -9,102 +9,13 @@
 #   bash tests/shell/gui/smoke.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
 
-build="$(cd "${1:-build}" && pwd)"
-if [ "${2:-}" != "--on-display" ]; then
-    # -noreset: the atoms that tonzik_xdrive prepares must outlive its own connection.
-    exec xvfb-run -a -s "-noreset -screen 0 1600x900x24" bash "$0" "$build" --on-display
-fi
-
-app="$build/shell/TonzikAmp"
-xdrive="$build/shell/tonzik_xdrive"
-artefacts="$build/artefacts"
-mkdir -p "$artefacts"
+name=smoke
+source "$(dirname "$0")/common.sh" "$@"
 rm -f "$artefacts"/window.png "$artefacts"/audio-settings.png "$artefacts"/failure.png
-[ -x "$app" ] || { echo "smoke: $app is missing (build first)"; exit 1; }
-[ -x "$xdrive" ] || { echo "smoke: $xdrive is missing (it is built when libxtst-dev is installed)"; exit 1; }
+# No JACK server either: a name nobody runs.
+export JACK_DEFAULT_SERVER="tonzik-smoke-none-$$"
 
-home="$(mktemp -d /tmp/tonzik-smoke-XXXXXX)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    rm -rf "$home"
-}
-trap cleanup EXIT
-mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/Documents"
-echo 'XDG_DOCUMENTS_DIR="$HOME/Documents"' > "$home/.config/user-dirs.dirs"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
-unset XDG_DOCUMENTS_DIR
-# No sound card, sound server or JACK server of this machine may play what the program outputs: ALSA gets a
-# configuration that defines no device at all, JACK a server name nobody runs and no server of its own, and the
-# runtime folder where sound servers keep their sockets is the scratch home's.
-: > "$home/alsa.conf"
-mkdir -m 700 "$home/run"
-export ALSA_CONFIG_PATH="$home/alsa.conf" JACK_DEFAULT_SERVER="tonzik-smoke-none-$$" JACK_NO_START_SERVER=1 \
-    XDG_RUNTIME_DIR="$home/run"
-unset PIPEWIRE_REMOTE PULSE_SERVER
-
-fail() {
-    echo "smoke: FAILED: $*"
-    "$xdrive" list || true
-    import -window root "$artefacts/failure.png" 2>/dev/null || true
-    exit 1
-}
-# The colour at (x, y) of a screenshot as RRGGBB.
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
-# The colour at (x, y) of a picture as "R G B", 0 to 255, each scaled by SCALE/255 (a picture drawn at that opacity
-# over black).
-rgb() {
-    local scale="${4:-255}"
-    convert "$1" -format "%[fx:round(255*p{$2,$3}.r*$scale/255)] %[fx:round(255*p{$2,$3}.g*$scale/255)] %[fx:round(255*p{$2,$3}.b*$scale/255)]" info:
-}
-images="$build/share/Brivon/TonzikAmp/Images@1x"
-why=""
-# Screenshot $shot shows at editor (x, y) the generated picture NAME's pixel (px, py) (give or take a step of
-# rounding), seen through OPACITY/255; otherwise says why (in $why) and fails.
-shows() {
-    local what="$1" x="$2" y="$3" name="$4" px="$5" py="$6" opacity="${7:-255}"
-    local r1 g1 b1 r2 g2 b2
-    read -r r1 g1 b1 <<< "$(rgb "$shot" "$x" $((y + menubar)))"
-    read -r r2 g2 b2 <<< "$(rgb "$images/$name" "$px" "$py" "$opacity")"
-    for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
-        [ "${d#-}" -le 4 ] || { why="$what: ($x, $y) is $r1 $g1 $b1, $name ($px, $py) is $r2 $g2 $b2"; return 1; }
-    done
-}
-# Light text on a dark strip of $shot: some of the strip at editor (x, y, w, h) is light, most of it not.
-hasText() {
-    local what="$1" light
-    light="$(convert "$shot" -crop "${4}x${5}+${2}+$(($3 + menubar))" +repage -colorspace Gray \
-        -threshold 60% -format "%[fx:mean]" info:)"
-    awk -v m="$light" 'BEGIN { exit !(m > 0.02 && m < 0.5) }' || { why="$what: no text on the strip ($light light)"; return 1; }
-}
-# Takes screenshot $1 of the window at $2 (x y w h) until check $3 passes on it, for up to 30 s (a sanitizer build
-# on a loaded machine paints slowly).
-shoot_until() {
-    local shot="$1" check="$3" x y w h
-    read -r x y w h <<< "$2"
-    for _ in $(seq 300); do
-        import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
-        "$check" "$shot" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-"$xdrive" prepare
-"$app" > "$artefacts/app.log" 2>&1 &
-pid=$!
-
-geometry="$("$xdrive" find "Tonzik Amp" 60)" || fail "the main window did not appear"
-# A slow build (the sanitizers) may show the window before its first layout: give it time to settle.
-for _ in $(seq 100); do
-    read -r wx wy ww wh <<< "$geometry"
-    [ "$ww" -ne 1200 ] || break
-    sleep 0.1
-    geometry="$("$xdrive" find "Tonzik Amp" 1)" || fail "the main window went away"
-done
-menubar=$((wh - 620))
-[ "$ww" -eq 1200 ] && [ "$menubar" -gt 0 ] && [ "$menubar" -lt 60 ] \
-    || fail "window is ${ww}x${wh}: expected 1200 wide and 620 plus a menu bar high"
+start_program
 
 # With no device in reach the program says so once; dismiss it like a user would. Its absence means the program
 # found a device after all, and would play through it.
@@ -139,7 +50,7 @@ editor_shown() {
     shows "amplifier panel" 462 251 Amp/british-lead-800-lit.png 430 100 || return 1
     shows "bottom bar" 305 605 Panel/bottom.png 305 100
 }
-shoot_until "$artefacts/window.png" "$wx $wy $ww $wh" editor_shown || fail "$why"
+shoot_window window.png editor_shown
 
 # Settings > Audio Settings, with real clicks (the first one makes the window active).
 # On a loaded machine a click can land before the menu takes clicks: a user would simply try again.
@@ -167,19 +78,7 @@ shoot_until "$artefacts/audio-settings.png" "$dx $dy $dw $dh" dialog_painted || 
 "$xdrive" gone "Audio Device" 0 || fail "the audio device message came back"
 
 # A quit request with the dialog open: the dialog closes, the program quits shortly after and saves.
-"$xdrive" close "Tonzik Amp" || fail "could not ask the window to close"
-for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not quit within 20 s"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the program exited with status $status"
-
-settings="$home/.config/TonzikAmp/TonzikAmpStandalone.settings"
-[ -f "$settings" ] || fail "no standalone settings file was written"
+quit_program
 grep -q "name=\"windowX\" val=\"$wx\"" "$settings" || fail "windowX is not $wx"
 grep -q "name=\"windowY\" val=\"$wy\"" "$settings" || fail "windowY is not $wy"
 grep -Eq 'name="filterState" val="[0-9]+\.[^"]+"' "$settings" || fail "no filterState saved"

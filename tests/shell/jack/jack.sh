@@ -14,18 +14,16 @@ if [ "${2:-}" != "--on-display" ]; then
     exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$build" --on-display
 fi
 
+name=jack
 app="$build/shell/TonzikAmp"
 wavcheck="$build/shell/tonzik_wavcheck"
 artefacts="$build/artefacts/jack"
 mkdir -p "$artefacts"
 rm -f "$artefacts"/*
-for tool in jackd jack_lsp jack_connect jack_metro jack_rec; do
-    command -v "$tool" > /dev/null || { echo "jack: SKIPPED: $tool is missing (package jackd2)"; exit 0; }
-done
 [ -x "$app" ] && [ -x "$wavcheck" ] || { echo "jack: $app or $wavcheck is missing (build first)"; exit 1; }
+source "$(dirname "$0")/server.sh"
 
 home="$(mktemp -d /tmp/tonzik-jack-XXXXXX)"
-server="tonzik-test-$$"
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -34,7 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$home/.config" "$home/Documents"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
+export HOME="$home" XDG_CONFIG_HOME="$home/.config"
 # The program must find our server and nothing else: ALSA gets a configuration that defines no device at all, so
 # no sound card of this machine is chosen first, and no sound server is reachable.
 : > "$home/alsa.conf"
@@ -43,22 +41,7 @@ unset PIPEWIRE_REMOTE PULSE_SERVER
 
 fail() { echo "jack: FAILED: $*"; exit 1; }
 xruns() { grep -c "XRun" "$artefacts/jackd.log" || true; }
-# Polls for a JACK port for up to $2 seconds.
-wait_port() {
-    for _ in $(seq $(($2 * 10))); do
-        jack_lsp 2> /dev/null | grep -qx "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-jackd --no-realtime -n "$server" -d dummy -r 48000 -p 128 -C 2 -P 2 > "$artefacts/jackd.log" 2>&1 &
-pids+=($!)
-if ! wait_port "system:playback_1" 10; then
-    echo "jack: SKIPPED: no JACK server could be started here:"
-    tail -5 "$artefacts/jackd.log"
-    exit 0
-fi
+start_jack_server jack_connect jack_metro jack_rec
 
 "$app" > "$artefacts/app.log" 2>&1 &
 pids+=($!)
