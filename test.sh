@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and passes every test: the Release build in build/ and the program's window smoke test under
-# xvfb-run, then the same suite built
-# with AddressSanitizer and UBSan in build-asan/, then the suites where threads meet under ThreadSanitizer in
-# build-tsan/. Exits non-zero if anything fails.
+# Sets up, builds and passes every test: the Release build in build/, the program's window smoke test and its
+# end-to-end test under xvfb-run and the program as a JACK client, then the same suite built with AddressSanitizer
+# and UBSan in build-asan/, then the suites where threads meet under ThreadSanitizer in build-tsan/. Exits non-zero
+# if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,6 +22,9 @@ bash tests/shell/gui/smoke.sh build || status=1
 echo "== The program as a JACK client on a dummy JACK server (recording in build/artefacts/jack/)"
 bash tests/shell/jack/jack.sh build || status=1
 
+echo "== End-to-end test of the program with real X input (screenshots in build/artefacts/endtoend/)"
+bash tests/shell/gui/endtoend.sh build || status=1
+
 echo "== Sanitizer build (build-asan/)"
 # LeakSanitizer cannot run everywhere (under ptrace, in some containers): check it on a known leak.
 # The options are exported before building, since test discovery runs the instrumented programs.
@@ -39,7 +42,7 @@ else
 fi
 rm -rf "$probe"
 export ASAN_OPTIONS="detect_leaks=$leaks"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan.supp"
 
 # The artwork is drawn by the Release build's generator: the same pictures, minutes sooner than under ASan.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_SANITIZE=ON -DTONZIK_BUILD_BENCH=OFF \
@@ -54,11 +57,13 @@ echo "== ThreadSanitizer build of the suites where threads meet (build-tsan/)"
 # MIDI-learn requests. The shell's host tests run the processor on a device thread of their own; the settings'
 # concurrent saves and the catalogue's singletons are made from many threads at once. The MIDI settings dialog
 # places and withdraws learn requests while controllers arrive on another thread; the about panel's check reports
-# from its worker. The dialog tests need the editor and with it the logo: drawn by the Release build's generator.
+# from its worker. The editor writes into the sound state and the stages while MIDI program changes apply presets
+# on the audio thread. The dialog and editor tests need the editor and with it the logo: drawn by the Release
+# build's generator.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF \
     -DTONZIK_ARTWORK_GENERATOR="$PWD/build/tools/artwork/artwork_generator"
 cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs test_shell test_state \
-    test_catalogue
+    test_catalogue test_editor
 tsan() {
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
         "build-tsan/tests/$1" --gtest_brief=1 ${2:+--gtest_filter="$2"} || status=1
@@ -69,6 +74,7 @@ tsan test_dialogs
 tsan test_shell
 tsan test_state 'AppConfigTest.ThreadsSavingAtOnceLoseNothing'
 tsan test_catalogue 'CatalogueTest.SingletonsAreCreatedOnceAcrossThreadsAndClearedWhenDeleted'
+tsan test_editor 'EditorThreads.*:EditorRoutingTest.*:EditorImpulseResponseTest.*'
 
 if [ "$status" -ne 0 ]; then
     echo "== FAILED: see the test output above"
