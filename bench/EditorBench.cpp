@@ -1,8 +1,12 @@
-// The editor on the installed data the build generates: opening it for a prepared processor, and painting the
-// whole window into an image at display scales 1 and 2. Each reports `ms`, milliseconds per operation, with the
-// images already in the image cache (the editor was opened and painted once before timing). No display is needed.
+// The editor on the installed data the build generates: opening it for a prepared processor, painting the whole
+// window into an image at display scales 1 and 2, choosing an amplifier (the panel rebuilt and the models swapped)
+// and applying a preset from the menu (the refresh of every control included). Each reports `ms`, milliseconds per
+// operation, with the images already in the image cache (the editor was opened and painted once before timing).
+// No display is needed.
 
 #include "ScratchHome.h"
+#include "core/catalogue/EffectsManager.h"
+#include "core/processor/ProcessorEditorLink.h"
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
 #include "editor/PluginEditor.h"
@@ -105,7 +109,44 @@ void paintEditor (benchmark::State& state)
     }
     reportMilliseconds (state, total);
 }
+// Operation `operate (k)` for k = 0, 1, 2, ... timed one by one.
+template <typename Operation>
+void timeEach (benchmark::State& state, Operation&& operate)
+{
+    double total = 0.0;
+    int k = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        operate (k++);
+        total += millisecondsSince (start);
+    }
+    reportMilliseconds (state, total);
+}
+
+// Two amplifiers of the catalogue in turn, as a user clicking between them in the side panel.
+void switchAmplifier (benchmark::State& state)
+{
+    EditorWorld world;
+    auto& catalogue = EffectsManager::getInstance()->ampList;
+    EffectListItem* amplifiers[] = { catalogue.getFirst(), catalogue.getLast() };
+    timeEach (state, [&] (int k) { world.editor->effectSelected (amplifiers[k % 2]); });
+}
+
+// Two presets in turn, chosen from the preset menu; the refresh that the processor's command asks for follows at
+// once (the editor is not the processor's own here, so nothing is posted to it).
+void loadPreset (benchmark::State& state)
+{
+    EditorWorld world;
+    auto& editor = *world.editor;
+    timeEach (state, [&] (int k) {
+        editor.dropdownItemSelected (&editor.topToolBar->presetDropdown, 1 + k % 2);
+        editor.handleCommandMessage (COMMAND_STATE_REPLACED);
+    });
+}
 } // namespace
 
+BENCHMARK (switchAmplifier)->Name ("editor/amp_switch")->Unit (benchmark::kMillisecond);
+BENCHMARK (loadPreset)->Name ("editor/preset_load")->Unit (benchmark::kMillisecond);
 BENCHMARK (openEditor)->Name ("editor/open")->Unit (benchmark::kMillisecond);
 BENCHMARK (paintEditor)->Name ("editor/paint")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
