@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -139,18 +140,25 @@ TEST_F (EditorImpulseResponseTest, EveryBasicFormatLoadsIntoTheStageAndTheState)
 
     struct Case
     {
-        const char* name;
+        juce::String name;
         juce::AudioFormat& format;
         int channels;
         double rate;
         int bits;
         float tolerance; // of a sample read back; lossy Ogg is only checked for length and finiteness
     };
-    const Case cases[] = {
-        { "mono-16.wav", wavFormat, 1, 44100.0, 16, 1.0f / 16384.0f },
-        { "stereo-24.wav", wavFormat, 2, 48000.0, 24, 1.0e-6f },
-        { "mono-float.wav", wavFormat, 1, 96000.0, 32, 0.0f },
-        { "stereo-16.wav", wavFormat, 2, 96000.0, 16, 1.0f / 16384.0f },
+    // WAV in mono and stereo at three rates, 16-bit, 24-bit and float; then the other formats.
+    std::vector<Case> cases;
+    for (const int channels : { 1, 2 })
+        for (const double rate : { 44100.0, 48000.0, 96000.0 })
+            for (const auto& [bits, tolerance] :
+                 { std::pair { 16, 1.0f / 16384.0f }, std::pair { 24, 1.0e-6f }, std::pair { 32, 0.0f } })
+            {
+                const auto fileName =
+                    juce::String (channels) + "ch-" + juce::String ((int) rate) + "-" + juce::String (bits) + ".wav";
+                cases.push_back ({ fileName, wavFormat, channels, rate, bits, tolerance });
+            }
+    const Case others[] = {
         { "eight-channels.wav", wavFormat, 8, 48000.0, 24, 1.0e-6f },
         { "stereo-24.aiff", aiffFormat, 2, 44100.0, 24, 1.0e-6f },
         { "odd-rate.aiff", aiffFormat, 1, 44100.5, 16, 1.0f / 16384.0f },
@@ -158,6 +166,8 @@ TEST_F (EditorImpulseResponseTest, EveryBasicFormatLoadsIntoTheStageAndTheState)
         { "mono-24.flac", flacFormat, 1, 44100.0, 24, 1.0e-6f },
         { "stereo.ogg", oggFormat, 2, 44100.0, 16, -1.0f },
     };
+    for (const auto& other : others)
+        cases.push_back (other);
 
     for (const auto& c : cases)
     {
