@@ -1,8 +1,8 @@
 // The whole editor on the installed catalogue and pictures that the build generates under
 // <build>/share/Brivon/TonzikAmp/: every amplifier, cabinet and pedal shows through the editor with the controls
 // its element names, inside the working area; and pictures of the whole editor, for a person to look at, in
-// build/artefacts/editor/: one per amplifier, the cabinet side, the impulse-response side, and the first
-// amplifier at display scale 2. Skipped, saying so, while the build has no installed data.
+// build/artefacts/editor/: one per amplifier, the cabinet side, the impulse-response side, the pedal chooser, and
+// the editor at display scale 2. Skipped, saying so, while the build has no installed data.
 
 #include "PanelTestSupport.h"
 
@@ -53,14 +53,13 @@ protected:
     }
 
     // What a guitarist sees with the cabinet tile chosen: the cabinet-side panel instead of the amplifier's.
-    void showCabinetSide()
+    // The tile clicked: its panel and the chooser's tab of cabinets.
+    void showCabinetSide() { click (*editor->cabUnit); }
+
+    static void click (juce::Button& button)
     {
-        editor->cabUnit->setToggleState (true, juce::dontSendNotification);
-        editor->ampPanel->setVisible (false);
-        for (juce::Component* panel :
-             { (juce::Component*) editor->cabinetPanel.get(), (juce::Component*) editor->irLoaderPanel.get() })
-            if (panel != nullptr)
-                panel->setVisible (true);
+        button.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     }
 
     // The amplifier's "on" picture as it shows a second after the panel is made.
@@ -165,6 +164,15 @@ TEST_F (InstalledEditor, PictureOfTheWholeEditorForEveryAmplifierAndBothCabinetS
     ASSERT_NE (editor->irLoaderPanel, nullptr);
     EXPECT_EQ (editor->irLoaderPanel->wavInfo.formatLabel.getText(), "48000Hz, 24bit");
     writeArtefact (*editor, "editor/ir-loader-side.png", 1.0f);
+
+    // The pedal tile's chooser in its call-out, over the amplifier side.
+    click (*editor->ampUnit);
+    click (*editor->pedalUnit);
+    writeArtefact (*editor, "editor/pedal-chooser.png", 1.0f);
+    for (auto* child : editor->getChildren())
+        if (auto* callOut = dynamic_cast<juce::CallOutBox*> (child))
+            callOut->dismiss();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 
     // Last: from here on the image loader serves the pictures for display scale 2.
     s.cabEffectID = 810;
