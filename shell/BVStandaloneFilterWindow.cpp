@@ -13,6 +13,14 @@ public:
         editor.reset (owner.getPluginHolder()->processor->createEditorIfNeeded());
 
         owner.setMenuBar (this);
+        // The menu bar draws with the text-button colours, which the editor's look keeps dim for its own buttons:
+        // give the bar the menus' own colours, so "Settings" reads as clearly as the menu it opens.
+        if (auto* bar = owner.getMenuBarComponent())
+        {
+            bar->setColour (juce::TextButton::textColourOffId, juce::Colour (0xffcccccc));
+            bar->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff333333));
+            bar->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffe19f11));
+        }
 
         if (editor != nullptr)
         {
