@@ -4,7 +4,9 @@
 #include "models/framework/IAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_core/juce_core.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,5 +65,19 @@ inline void initialise (IAudioProcessor& stage, char channelState, float value =
     stage.audioInit (static_cast<float> (RATE), values.data(), channelState, 0, 0);
     for (int i = 0; i < stage.getParamNum(); ++i)
         stage.setParameter (i, value);
+}
+
+// The processor reads and writes the user's folders: keep a benchmark's in a scratch home of its own.
+inline void useScratchHome()
+{
+    static const juce::File home = [] {
+        auto folder = juce::File::createTempFile ("-tonzik-bench");
+        folder.createDirectory();
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+        return folder;
+    }();
+    juce::ignoreUnused (home);
 }
 } // namespace BenchSupport

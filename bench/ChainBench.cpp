@@ -7,27 +7,11 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
-
 namespace
 {
-// The processor reads and writes the user's folders: keep the benchmark's in a scratch home of its own.
-void useScratchHome()
-{
-    static const juce::File home = [] {
-        auto folder = juce::File::createTempFile ("-tonzik-bench");
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-        return folder;
-    }();
-    juce::ignoreUnused (home);
-}
-
 void runChain (benchmark::State& state, bool userResponse)
 {
-    useScratchHome();
+    BenchSupport::useScratchHome();
     const juce::ScopedJuceInitialiser_GUI juce;
     BrivonAmpPluginAudioProcessor processor;
     processor.setPlayConfigDetails (1, 2, BenchSupport::RATE, BenchSupport::BLOCK);
