@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/stages/BiquadFilter.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <memory>
@@ -44,8 +46,17 @@ public:
 
     int getNumChannels() const noexcept { return static_cast<int> (channelFilters.size()); }
 
+    // Gives channel `to` the history of channel `from` (both below the prepared channel count).
+    void copyChannelState (int from, int to) noexcept
+    {
+        channelFilters[static_cast<std::size_t> (to)]->state[0] =
+            channelFilters[static_cast<std::size_t> (from)]->state[0];
+        channelFilters[static_cast<std::size_t> (to)]->state[1] =
+            channelFilters[static_cast<std::size_t> (from)]->state[1];
+    }
+
     typename CoefficientType::Ptr sharedCoefficients;
     std::vector<std::unique_ptr<FilterType>> channelFilters;
 };
 
-using IIRDuplicator = SampleProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
+using IIRDuplicator = SampleProcessorDuplicator<BiquadFilter, juce::dsp::IIR::Coefficients<float>>;

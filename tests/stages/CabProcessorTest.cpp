@@ -440,3 +440,34 @@ TEST (SampleProcessorDuplicator, ChannelsShareOneCoefficientObject)
     holder.prepare ({ 48000.0, 64, 2 });
     EXPECT_EQ (holder.channelFilters[1]->coefficients.get(), holder.sharedCoefficients.get());
 }
+
+// The stages' inline filter must give the framework's filter's floats exactly, also while the shared coefficients
+// change under it from sample to sample, as they do while a cut-off glides.
+TEST (BiquadFilter, GivesExactlyWhatTheFrameworksFilterGives)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    const auto design = [] (int i) {
+        const float t = (float) (i % 4000) / 4000.0f;
+        switch ((i / 4000) % 3)
+        {
+            case 0: return designHighCut (20000.0f - 19000.0f * t, 48000.0f);
+            case 1: return designLowCut (20.0f + 980.0f * t, 48000.0f);
+            default: return designPresenceShelf (24.0f * t - 12.0f, 48000.0f);
+        }
+    };
+    const auto first = design (0);
+    Coefficients::Ptr shared = new Coefficients (first[0], first[1], first[2], first[3], first[4], first[5]);
+    juce::dsp::IIR::Filter<float> reference (shared);
+    BiquadFilter filter (shared);
+    reference.prepare (spec48k);
+    filter.prepare (spec48k);
+
+    const auto input = makePluck (48000.0, 48000, 5);
+    for (int i = 0; i < (int) input.size(); ++i)
+    {
+        if (i % 3 == 0)
+            *shared = design (i);
+        const float x = input[(size_t) i] * 4.0f;
+        ASSERT_EQ (filter.processSample (x), reference.processSample (x)) << "sample " << i;
+    }
+}
