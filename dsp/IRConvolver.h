@@ -22,6 +22,10 @@ public:
     // Forgets the input heard so far and keeps the response. No allocation.
     void clearHistory() noexcept;
 
+    // Takes over the other convolver's history, keeping this one's response; only between convolvers of one layout
+    // (false, and nothing changed, otherwise). No allocation.
+    bool copyHistoryFrom (const IRConvolver& other) noexcept { return convolver.copyHistoryFrom (other.convolver); }
+
     // In place over n samples, any n. Silence while empty. No allocation.
     void process (float* samples, int n) noexcept;
 

@@ -137,6 +137,22 @@ public:
         current = 0;
     }
 
+    bool laidOutLike (const Segment& other) const noexcept
+    {
+        return partition == other.partition && partitions == other.partitions;
+    }
+
+    // Everything clear() resets, taken from a segment of the same layout.
+    void copyHistoryFrom (const Segment& other) noexcept
+    {
+        std::copy (other.timeIn.get(), other.timeIn.get() + 2 * partition, timeIn.get());
+        std::copy (other.overlap.get(), other.overlap.get() + partition, overlap.get());
+        std::copy (other.history.get(), other.history.get() + (size_t) partitions * 2 * (size_t) stride, history.get());
+        std::copy (other.older.get(), other.older.get() + 2 * stride, older.get());
+        position = other.position;
+        current = other.current;
+    }
+
     // Appends n samples (never past the partition's end) to the current input partition.
     void push (const float* input, int n) noexcept
     {
@@ -276,6 +292,24 @@ struct PartitionedConvolver::Engine
         }
     }
 
+    bool laidOutLike (const Engine& other) const noexcept
+    {
+        if (! head->laidOutLike (*other.head) || (tail == nullptr) != (other.tail == nullptr))
+            return false;
+        return tail == nullptr || tail->laidOutLike (*other.tail);
+    }
+
+    void copyHistoryFrom (const Engine& other) noexcept
+    {
+        head->copyHistoryFrom (*other.head);
+        if (tail != nullptr)
+        {
+            tail->copyHistoryFrom (*other.tail);
+            std::copy (other.tailOut.get(), other.tailOut.get() + tail->partition, tailOut.get());
+            tailTermsDone = other.tailTermsDone;
+        }
+    }
+
     // Up to the head partition's end: tail partitions are whole numbers of head partitions, so never across
     // either edge.
     void processChunk (const float* input, float* output, int n) noexcept
@@ -353,6 +387,16 @@ void PartitionedConvolver::clearHistory() noexcept
 {
     if (engine != nullptr)
         engine->clear();
+}
+
+bool PartitionedConvolver::copyHistoryFrom (const PartitionedConvolver& other) noexcept
+{
+    if (engine == nullptr || other.engine == nullptr)
+        return engine == other.engine;
+    if (responseLength != other.responseLength || ! engine->laidOutLike (*other.engine))
+        return false;
+    engine->copyHistoryFrom (*other.engine);
+    return true;
 }
 
 int PartitionedConvolver::getPartitionLength() const noexcept

@@ -33,6 +33,12 @@ public:
     // Forgets the input heard so far, keeping the response. No allocation.
     void clearHistory() noexcept;
 
+    // Takes over the other convolver's history (the input it heard and the output still due from it), keeping this
+    // one's response: from here on this one gives what the other would give. Only between convolvers of one layout
+    // (the same response length and block size), which then hold the same response; false, and nothing changed,
+    // otherwise. No allocation.
+    bool copyHistoryFrom (const PartitionedConvolver& other) noexcept;
+
     // n samples of input to output, which may be the same memory. Silence while empty.
     void process (const float* input, float* output, int n) noexcept;
 

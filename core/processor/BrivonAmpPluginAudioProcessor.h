@@ -110,6 +110,15 @@ public:
     // Deletes what was retired off the message thread. Runs on the message thread by itself; tests call it.
     void deleteRetired();
 
+    // From a mono input the cabinet and impulse-response stages work the first channel and copy it while both
+    // carry the same samples (the pairs run their first instance only anyway); off, they work both. The output is
+    // the same to the last bit either way: tests compare the two.
+    void setChannelSharing (bool shared) noexcept
+    {
+        cabProcessor->setChannelSharing (shared);
+        irLoader.setChannelSharing (shared);
+    }
+
     // Editor factory: the program's editor registers itself here; without one, createEditor gives a plain
     // 1200 x 620 frame.
     using EditorFactory = std::function<juce::AudioProcessorEditor*(BrivonAmpPluginAudioProcessor&)>;

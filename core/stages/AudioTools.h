@@ -34,5 +34,5 @@ std::unique_ptr<juce::AudioBuffer<float>> xmlToAudioBuffer (const juce::XmlEleme
 // (or not finite) give a copy, and so does a result that would be 8 * MAX_IR_SAMPLES samples or longer. Copies
 // own their samples even when the source refers to memory of the caller's. Any thread; allocates.
 std::unique_ptr<juce::AudioBuffer<float>> convertSampleRate (const juce::AudioBuffer<float>& buffer, float fromRate,
-                                                            float toRate);
+                                                             float toRate);
 } // namespace AudioTools

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -33,6 +35,7 @@ constexpr CabinetEntry cabinetEntries[] = {
     { 819, "ADAM BTM 1x15.wav" },  { 820, "BRIT JUBY 2x12.wav" }, { 821, "GER TRIP 4x12.wav" },
 };
 
+constexpr int FIRST_CABINET = 801;
 constexpr int fallbackCabinet = 803;
 constexpr float MAKEUP_GAIN = 3.1622777f; // +10 dB
 
@@ -46,6 +49,28 @@ int resolvedCabinet (int cabinetId)
 
 // The built-in responses are short; anything past this is not one of ours.
 constexpr juce::int64 maxEntryBytes = 1 << 22;
+
+struct DecodedCabinet
+{
+    juce::AudioBuffer<float> response;
+    double sampleRate = 0.0;
+};
+
+// Every built-in response decoded, once for the whole program (unpacking an entry asks the system for the local
+// time zone, which no audio thread should wait for).
+const DecodedCabinet& decodedCabinet (int cabinet)
+{
+    static const auto table = [] {
+        std::array<DecodedCabinet, std::size (cabinetEntries)> decoded;
+        for (const auto& entry : cabinetEntries)
+        {
+            auto& d = decoded[(size_t) (entry.id - FIRST_CABINET)];
+            d.response = CabProcessor::readCabinetResponse (entry.id, d.sampleRate);
+        }
+        return decoded;
+    }();
+    return table[(size_t) (cabinet - FIRST_CABINET)];
+}
 } // namespace
 
 CabProcessor::CabProcessor()
@@ -121,16 +146,58 @@ juce::AudioBuffer<float> CabProcessor::readCabinetResponse (int cabinetId, doubl
 
 void CabProcessor::setCabinet (int cabinetId)
 {
+    const int cabinet = resolvedCabinet (cabinetId);
+    if (preparedFor.numChannels > 0 && prepared[cabinet - FIRST_CABINET] != nullptr)
+    {
+        useResponseOf (cabinet);
+        return;
+    }
+
     double fileRate = 0.0;
-    auto response = readCabinetResponse (cabinetId, fileRate);
+    auto response = readCabinetResponse (cabinet, fileRate);
     if (response.getNumChannels() == 0 || response.getNumSamples() == 0)
         return; // the previous response stays
 
     cabConvolution.loadImpulseResponse (response, fileRate);
-    loadedCabinet = resolvedCabinet (cabinetId);
+    loadedCabinet = cabinet;
+    if (twins.responseReplaced())
+        followFirstChannelFilters();
 }
 
-void CabProcessor::prepareConvolution (const juce::dsp::ProcessSpec& spec) { cabConvolution.prepare (spec); }
+void CabProcessor::useResponseOf (int cabinet)
+{
+    cabConvolution.use (*prepared[cabinet - FIRST_CABINET]);
+    loadedCabinet = cabinet;
+    if (twins.responseReplaced())
+        followFirstChannelFilters();
+}
+
+void CabProcessor::followFirstChannelFilters() noexcept
+{
+    for (auto* holder : { &presenceFilter, &highCutFilter, &lowCutFilter })
+        if (holder->getNumChannels() == 2)
+            holder->copyChannelState (0, 1);
+}
+
+void CabProcessor::prepareConvolution (const juce::dsp::ProcessSpec& spec)
+{
+    if (spec.sampleRate != preparedFor.sampleRate || spec.maximumBlockSize != preparedFor.maximumBlockSize
+        || spec.numChannels != preparedFor.numChannels)
+    {
+        for (const auto& entry : cabinetEntries)
+        {
+            const auto& decoded = decodedCabinet (entry.id);
+            prepared[entry.id - FIRST_CABINET] =
+                CabConvolution::prepareResponse (decoded.response, decoded.sampleRate, spec);
+        }
+        preparedFor = spec;
+    }
+
+    // A cabinet chosen before plays its ready-made response; the convolution keeps no copy of its own then.
+    if (loadedCabinet != 0 && prepared[loadedCabinet - FIRST_CABINET] != nullptr)
+        cabConvolution.use (*prepared[loadedCabinet - FIRST_CABINET]);
+    cabConvolution.prepare (spec);
+}
 
 void CabProcessor::prepare (double deviceRate, int samplesPerBlock)
 {
@@ -146,6 +213,7 @@ void CabProcessor::prepare (double deviceRate, int samplesPerBlock)
     FilterGlide::setCoefficients (presenceFilter, designPresenceShelf (currentPresence, rate));
     FilterGlide::setCoefficients (highCutFilter, designHighCut (currentHighCut, rate));
     FilterGlide::setCoefficients (lowCutFilter, designLowCut (currentLowCut, rate));
+    twins.reset();
 }
 
 void CabProcessor::process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept
@@ -153,16 +221,30 @@ void CabProcessor::process (juce::dsp::AudioBlock<float>& block, bool bypassed) 
     if (bypassed || block.getNumChannels() == 0)
         return; // the glides wait where they are
 
-    const juce::dsp::ProcessContextReplacing<float> context (block);
+    const int n = (int) block.getNumSamples();
+    // The holders are prepared for two channels.
+    int channels = juce::jmin ((int) block.getNumChannels(), 2);
+    float* channelData[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
+    bool shared = false;
+    if (channels == 2)
+    {
+        shared = twins.shareBlock (channelData[0], channelData[1], n, cabConvolution.channelsAlike());
+        if (! shared && twins.part())
+        {
+            cabConvolution.copyHistoryToSecond();
+            followFirstChannelFilters();
+        }
+    }
+
+    auto worked = shared ? block.getSingleChannelBlock (0) : block;
+    const juce::dsp::ProcessContextReplacing<float> context (worked);
     cabConvolution.process (context);
     makeupGain.process (context);
 
     using namespace FilterGlide;
     const float fs = sampleRate;
-    const int n = (int) block.getNumSamples();
-    // The holders are prepared for two channels.
-    const int channels = juce::jmin ((int) block.getNumChannels(), 2);
-    float* channelData[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
+    if (shared)
+        channels = 1;
     for (int j = 0; j < n; ++j)
     {
         if (glide (currentPresence, paramValues[0], PRESENCE_STEP_DB))
@@ -183,6 +265,8 @@ void CabProcessor::process (juce::dsp::AudioBlock<float>& block, bool bypassed) 
             channelData[c][j] = x;
         }
     }
+    if (shared)
+        std::memcpy (channelData[1], channelData[0], sizeof (float) * (size_t) n);
 }
 
 void CabProcessor::clearHistory() noexcept
@@ -191,6 +275,7 @@ void CabProcessor::clearHistory() noexcept
     presenceFilter.reset();
     highCutFilter.reset();
     lowCutFilter.reset();
+    twins.reset();
 }
 
 // ---- CabConvolution -------------------------------------------------------------------------------------------
@@ -204,27 +289,48 @@ void CabConvolution::loadImpulseResponse (const juce::AudioBuffer<float>& newRes
         response.copyFrom (c, 0, newResponse, c, 0, newResponse.getNumSamples());
     responseRate = newRate;
     if (spec.numChannels > 0)
-        build();
+    {
+        own = prepareResponse (response, responseRate, spec);
+        active = own.get();
+    }
 }
 
 void CabConvolution::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    build();
+    if (response.getNumChannels() > 0 && response.getNumSamples() > 0)
+    {
+        own = prepareResponse (response, responseRate, spec);
+        active = own.get();
+    }
+    else if (active == own.get())
+    {
+        own.reset();
+        active = nullptr;
+    }
 }
 
-void CabConvolution::build()
+void CabConvolution::use (Prepared& prepared) noexcept
 {
-    for (auto& convolver : convolvers)
-        convolver.reset();
+    // Forgets the loaded response without freeing its memory here: the audio thread may be the caller.
+    response.setSize (0, 0, false, false, true);
+    responseRate = 0.0;
+    active = &prepared;
+    reset();
+}
+
+std::unique_ptr<CabConvolution::Prepared> CabConvolution::prepareResponse (const juce::AudioBuffer<float>& response,
+                                                                           double responseRate,
+                                                                           const juce::dsp::ProcessSpec& spec)
+{
     if (response.getNumChannels() == 0 || response.getNumSamples() == 0)
-        return;
+        return nullptr;
 
     auto converted = AudioTools::convertSampleRate (response, (float) responseRate, (float) spec.sampleRate);
     const int channels = converted->getNumChannels();
     const int n = converted->getNumSamples();
     if (n == 0)
-        return;
+        return nullptr;
 
     double loudest = 0.0;
     for (int c = 0; c < channels; ++c)
@@ -238,15 +344,27 @@ void CabConvolution::build()
     if (loudest >= 1e-8)
         converted->applyGain ((float) (0.125 / std::sqrt (loudest)));
 
+    auto prepared = std::make_unique<Prepared>();
     const int blockSize = juce::jmax (1, (int) spec.maximumBlockSize);
     for (int c = 0; c < 2; ++c)
-        convolvers[c].init (blockSize, converted->getReadPointer (juce::jmin (c, channels - 1)), n);
+        prepared->convolvers[c].init (blockSize, converted->getReadPointer (juce::jmin (c, channels - 1)), n);
+    prepared->alike =
+        channels == 1
+        || std::memcmp (converted->getReadPointer (0), converted->getReadPointer (1), sizeof (float) * (size_t) n) == 0;
+    return prepared;
 }
 
 void CabConvolution::reset() noexcept
 {
-    for (auto& convolver : convolvers)
-        convolver.clearHistory();
+    if (active != nullptr)
+        for (auto& convolver : active->convolvers)
+            convolver.clearHistory();
+}
+
+void CabConvolution::copyHistoryToSecond() noexcept
+{
+    if (active != nullptr)
+        active->convolvers[1].copyHistoryFrom (active->convolvers[0]);
 }
 
 void CabConvolution::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
@@ -254,13 +372,13 @@ void CabConvolution::process (const juce::dsp::ProcessContextReplacing<float>& c
     auto& block = context.getOutputBlock();
     const int channels = (int) block.getNumChannels();
     const int n = (int) block.getNumSamples();
-    if (context.isBypassed || convolvers[0].isEmpty() || channels == 0 || n == 0)
+    if (context.isBypassed || active == nullptr || active->convolvers[0].isEmpty() || channels == 0 || n == 0)
         return;
 
     for (int c = 0; c < juce::jmin (2, channels); ++c)
     {
         float* x = block.getChannelPointer ((size_t) c);
-        convolvers[c].process (x, x, n);
+        active->convolvers[c].process (x, x, n);
     }
     for (int c = 2; c < channels; ++c)
         block.getSingleChannelBlock ((size_t) c).copyFrom (block.getSingleChannelBlock (0));

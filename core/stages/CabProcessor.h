@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/stages/ChannelTwins.h"
 #include "core/stages/SampleProcessorDuplicator.h"
 #include "dsp/PartitionedConvolver.h"
 #include "models/framework/IAudioProcessor.h"
@@ -12,6 +13,19 @@
 class CabConvolution
 {
 public:
+    // A response made ready for one rate and block size: the convolver of each channel, built from the converted
+    // and scaled response. The convolvers carry the history of whoever uses them.
+    struct Prepared
+    {
+        PartitionedConvolver convolvers[2];
+        bool alike = true; // both channels hold the same response
+    };
+
+    // The response converted to spec's rate, scaled and cut into convolvers for its block size; the convolvers
+    // start from silence. Null for a response without samples. Allocates.
+    static std::unique_ptr<Prepared> prepareResponse (const juce::AudioBuffer<float>& response, double responseRate,
+                                                      const juce::dsp::ProcessSpec& spec);
+
     // Keeps a copy of the response (its first two channels, at its own rate) and, when prepared, builds the
     // convolvers from it: heard from the next block, starting from silence. Allocates.
     void loadImpulseResponse (const juce::AudioBuffer<float>& response, double responseRate);
@@ -19,27 +33,44 @@ public:
     // Builds the convolvers for this rate and block size from the response kept. Allocates.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    // Plays a response prepared elsewhere for the prepared rate and block size, from silence, in place of the one
+    // loaded; `prepared` must outlive its use here. No allocation, nothing deleted.
+    void use (Prepared& prepared) noexcept;
+
     // Forgets the input heard so far. No allocation.
     void reset() noexcept;
 
     // Channels 0 and 1 through their own convolvers, any further channel a copy of channel 0. No allocation.
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
 
+    // Whether both channels play the same response.
+    bool channelsAlike() const noexcept { return active == nullptr || active->alike; }
+    // The second channel's convolver takes over the first's history. No allocation.
+    void copyHistoryToSecond() noexcept;
+
     // Samples per channel of the response in use, at the prepared rate; 0 for none.
-    int getCurrentResponseLength() const noexcept { return convolvers[0].getResponseLength(); }
+    int getCurrentResponseLength() const noexcept
+    {
+        return active != nullptr ? active->convolvers[0].getResponseLength() : 0;
+    }
 
 private:
-    void build();
-
-    juce::AudioBuffer<float> response;
+    juce::AudioBuffer<float> response; // the one loaded, for the next prepare
     double responseRate = 0.0;
     juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
-    PartitionedConvolver convolvers[2];
+    std::unique_ptr<Prepared> own; // the loaded response, prepared
+    Prepared* active = nullptr;    // what plays: own, or a response prepared elsewhere
 };
 
 // The speaker-cabinet stage: convolution with one of the 21 built-in cabinet responses, make-up gain, presence
 // shelf, high cut and low cut. The block function runs it through process(); its audioProcess does nothing, since
 // the cabinet's bypass is the sound state's and not this stage's foot-switch word.
+//
+// Every preparation makes all 21 responses ready for the device (decoded once per program, converted, scaled and
+// cut into convolvers), so choosing a cabinet afterwards, also from a preset MIDI recalls on the audio thread,
+// only switches to one of them and clears its history: no decoding, conversion, allocation or deletion there.
+// From a mono input the two channels mostly carry the same samples: the stage then works the first and copies it
+// (see ChannelTwins).
 class CabProcessor : public IAudioProcessor
 {
 public:
@@ -75,11 +106,11 @@ public:
     void getParamDisplay (int, char*) override {}
 
     // Loads the built-in response of a cabinet id (801 to 821; any other id gives the response of 803) into
-    // cabConvolution. When prepareConvolution has been called the response is heard from the next block, otherwise
-    // from the first block after it. Allocates: never on the audio thread in steady state.
+    // cabConvolution, starting from silence. After prepare (or prepareConvolution) the response is heard from the
+    // next block and comes ready-made, without allocation; before, it is installed by the first preparation.
     void setCabinet (int cabinetId);
 
-    // Prepares cabConvolution, so later setCabinet calls install at once.
+    // Prepares cabConvolution and the built-in responses for spec, so later setCabinet calls install at once.
     void prepareConvolution (const juce::dsp::ProcessSpec& spec);
 
     // The archive entry name a cabinet id selects.
@@ -87,6 +118,11 @@ public:
 
     // The decoded response (mono, at its file's rate) of a cabinet id; empty when the entry cannot be read.
     static juce::AudioBuffer<float> readCabinetResponse (int cabinetId, double& fileSampleRate);
+
+    // Both channels worked, never one copied; for tests that compare the two ways.
+    void setChannelSharing (bool shared) noexcept { twins.enabled = shared; }
+    // True while the last block was worked on the first channel alone.
+    bool sharesChannels() const noexcept { return twins.isSharing(); }
 
     float sampleRate = 44100.0f;
     float paramValues[3] = { 0.0f, 20000.0f, 20.0f }; // presence dB, high cut Hz, low cut Hz
@@ -102,4 +138,14 @@ public:
     float currentHighCut = 20000.0f;
     float currentLowCut = 20.0f;
     int loadedCabinet = 0; // id of the response last loaded, 0 for none
+
+private:
+    void useResponseOf (int cabinet);
+    // The second channel's filters take over the first's histories.
+    void followFirstChannelFilters() noexcept;
+
+    static constexpr int CABINETS = 21;
+    std::unique_ptr<CabConvolution::Prepared> prepared[CABINETS]; // for preparedFor, by cabinet id - 801
+    juce::dsp::ProcessSpec preparedFor { 0.0, 0, 0 };
+    ChannelTwins twins;
 };

@@ -5,6 +5,7 @@
 #include "dsp/CabFilterDesign.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -61,6 +62,8 @@ void IRLoader::resetConvolver()
 {
     convolverL.reset();
     convolverR.reset();
+    convolversAlike = true;
+    responseReplaced();
     if (convertedBuffer == nullptr || convertedBuffer->getNumChannels() == 0)
         return;
 
@@ -91,6 +94,7 @@ void IRLoader::resetConvolver()
     const double rate = hostSampleRate;
     convolverL.init (blockSize, left, n, rate);
     convolverR.init (blockSize, right, n, rate);
+    convolversAlike = ! stereo || std::memcmp (left, right, sizeof (float) * (size_t) juce::jmax (n, 0)) == 0;
 }
 
 void IRLoader::clearResponse()
@@ -99,6 +103,21 @@ void IRLoader::clearResponse()
     convertedBuffer.reset();
     convolverL.reset();
     convolverR.reset();
+    convolversAlike = true;
+    responseReplaced();
+}
+
+void IRLoader::responseReplaced() noexcept
+{
+    if (twins.responseReplaced())
+        followFirstChannelFilters();
+}
+
+void IRLoader::followFirstChannelFilters() noexcept
+{
+    for (auto* holder : { &hiCutFilter, &lowCutFilter })
+        if (holder->getNumChannels() == 2)
+            holder->copyChannelState (0, 1);
 }
 
 void IRLoader::clearHistory() noexcept
@@ -107,6 +126,7 @@ void IRLoader::clearHistory() noexcept
     convolverR.clearHistory();
     hiCutFilter.reset();
     lowCutFilter.reset();
+    twins.reset();
 }
 
 void IRLoader::prepare (double deviceRate, int samplesPerBlock)
@@ -131,6 +151,7 @@ void IRLoader::prepare (double deviceRate, int samplesPerBlock)
     FilterGlide::setCoefficients (lowCutFilter, designLowCut (currentLowCut, rate));
     levelGain.setRampDurationSeconds (0.1);
     levelGain.prepare (spec);
+    twins.reset();
 }
 
 void IRLoader::process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept
@@ -142,33 +163,49 @@ void IRLoader::process (juce::dsp::AudioBlock<float>& block, bool bypassed) noex
         return;
 
     float* channelData[2] = { block.getChannelPointer (0), channels == 2 ? block.getChannelPointer (1) : nullptr };
+    bool shared = false;
+    if (channels == 2)
+    {
+        shared = twins.shareBlock (channelData[0], channelData[1], n, convolversAlike);
+        if (! shared && twins.part())
+        {
+            convolverR.copyHistoryFrom (convolverL);
+            followFirstChannelFilters();
+        }
+    }
+    const int worked = shared ? 1 : channels;
+
     if (enabled)
     {
         convolverL.process (channelData[0], n);
-        if (channels == 2)
+        if (worked == 2)
             convolverR.process (channelData[1], n);
     }
-    if (bypassed)
-        return; // the glides wait where they are
-
-    using namespace FilterGlide;
-    const float fs = hostSampleRate;
-    for (int j = 0; j < n; ++j)
+    if (! bypassed) // else the glides wait where they are
     {
-        if (glide (currentHiCut, hiCutTarget, HIGH_CUT_STEP_HZ))
-            setCoefficients (hiCutFilter, designHighCut (currentHiCut, fs));
-        if (glide (currentLowCut, lowCutTarget, LOW_CUT_STEP_HZ) && currentLowCut > 0.0f)
-            setCoefficients (lowCutFilter, designLowCut (currentLowCut, fs));
-
-        const bool lowCutOn = currentLowCut > 0.0f;
-        for (int c = 0; c < channels; ++c)
+        using namespace FilterGlide;
+        const float fs = hostSampleRate;
+        for (int j = 0; j < n; ++j)
         {
-            float x = hiCutFilter.processChannelSample (c, channelData[c][j]);
-            if (lowCutOn)
-                x = lowCutFilter.processChannelSample (c, x);
-            channelData[c][j] = x;
+            if (glide (currentHiCut, hiCutTarget, HIGH_CUT_STEP_HZ))
+                setCoefficients (hiCutFilter, designHighCut (currentHiCut, fs));
+            if (glide (currentLowCut, lowCutTarget, LOW_CUT_STEP_HZ) && currentLowCut > 0.0f)
+                setCoefficients (lowCutFilter, designLowCut (currentLowCut, fs));
+
+            const bool lowCutOn = currentLowCut > 0.0f;
+            for (int c = 0; c < worked; ++c)
+            {
+                float x = hiCutFilter.processChannelSample (c, channelData[c][j]);
+                if (lowCutOn)
+                    x = lowCutFilter.processChannelSample (c, x);
+                channelData[c][j] = x;
+            }
         }
     }
+    if (shared)
+        std::memcpy (channelData[1], channelData[0], sizeof (float) * (size_t) n);
+    if (bypassed)
+        return;
 
     const juce::dsp::ProcessContextReplacing<float> context (block);
     levelGain.process (context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/stages/ChannelTwins.h"
 #include "core/stages/IRDataLoadListener.h"
 #include "core/stages/SampleProcessorDuplicator.h"
 #include "dsp/IRConvolver.h"
@@ -12,7 +13,8 @@
 // The user impulse-response stage: the response as installed and a copy converted to the device rate and
 // normalised, one convolver per output channel, the high-cut and low-cut filters with their gliding
 // frequencies and the smoothed level. The block function runs it through process(); installs happen while no
-// block runs.
+// block runs. From a mono input it works the first channel and copies it while the two carry the same samples
+// (see ChannelTwins).
 class IRLoader
 {
 public:
@@ -44,6 +46,11 @@ public:
     // No allocation.
     void clearHistory() noexcept;
 
+    // Both channels worked, never one copied; for tests that compare the two ways.
+    void setChannelSharing (bool shared) noexcept { twins.enabled = shared; }
+    // True while the last block was worked on the first channel alone.
+    bool sharesChannels() const noexcept { return twins.isSharing(); }
+
     int bitWidth = 24;
     int sampleRate = 44100;
     std::unique_ptr<juce::AudioBuffer<float>> loadedBuffer;    // the response at its own rate
@@ -61,6 +68,14 @@ public:
     float currentHiCut = 20000.0f;
     float currentLowCut = 20.0f;
     juce::dsp::Gain<float> levelGain;
+
+private:
+    // The convolvers start afresh: the second channel's filters catch up with the first's if they were behind.
+    void responseReplaced() noexcept;
+    void followFirstChannelFilters() noexcept;
+
+    ChannelTwins twins;
+    bool convolversAlike = true;
 
     JUCE_DECLARE_NON_COPYABLE (IRLoader)
 };
