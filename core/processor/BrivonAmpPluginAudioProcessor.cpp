@@ -12,6 +12,7 @@
 #include "models/effects/ISP_Decimator.h"
 #include "models/effects/SilverLinings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -205,10 +206,12 @@ BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
 
     // A detached standard thread: JUCE's self-deleting launch races with its own start-up lock.
     std::thread ([] { installImpulseResponseFolder(); }).detach();
+    startTimer (COMMAND_POLL_MS);
 }
 
 BrivonAmpPluginAudioProcessor::~BrivonAmpPluginAudioProcessor()
 {
+    stopTimer();
     cancelPendingUpdate();
     deleteRetired();
     // The stages and the state go with their owners, in the reverse order of declaration.
@@ -274,7 +277,46 @@ void BrivonAmpPluginAudioProcessor::retireErased (std::shared_ptr<void> old)
     triggerAsyncUpdate();
 }
 
-void BrivonAmpPluginAudioProcessor::handleAsyncUpdate() { deleteRetired(); }
+void BrivonAmpPluginAudioProcessor::handleAsyncUpdate()
+{
+    deleteRetired();
+    deliverCommands();
+    makeSpareEffects();
+}
+
+void BrivonAmpPluginAudioProcessor::timerCallback() { deliverCommands(); }
+
+void BrivonAmpPluginAudioProcessor::makeSpareEffects()
+{
+    const auto rate = static_cast<float> (getSampleRate());
+    if (! (rate > 0.0f))
+        return;
+    const char channelState = stageChannelState();
+    if (spareDelay.get() == nullptr)
+    {
+        auto delay = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
+        delay->audioInit (rate, nullptr, channelState, 0, 0);
+        retire (spareDelay.exchange (std::move (delay)));
+    }
+    if (spareReverb.get() == nullptr)
+    {
+        std::unique_ptr<IAudioProcessor> reverb = std::make_unique<SilverLinings>();
+        reverb->audioInit (rate, nullptr, channelState, 0, 0);
+        retire (spareReverb.exchange (std::move (reverb)));
+    }
+}
+
+std::unique_ptr<IAudioProcessor> BrivonAmpPluginAudioProcessor::takeSpare (AtomicOwner<IAudioProcessor>& slot,
+                                                                           float rate)
+{
+    auto spare = slot.exchange (nullptr);
+    if (spare != nullptr && spare->getSamplerate() != rate)
+        retire (std::move (spare)); // made for another rate: built afresh below
+    if (spare != nullptr || onMessageThread())
+        return spare;
+    triggerAsyncUpdate(); // a new one for the next state
+    return spare;
+}
 
 void BrivonAmpPluginAudioProcessor::deleteRetired()
 {
@@ -325,18 +367,53 @@ char BrivonAmpPluginAudioProcessor::stageChannelState() const { return getTotalN
 
 void BrivonAmpPluginAudioProcessor::postCommandToEditor (int command, bool locked)
 {
-    auto* editor = getActiveEditor();
-    if (dynamic_cast<ProcessorEditorLink*> (editor) == nullptr)
+    if (command <= 0 || command >= COMMAND_SLOTS || dynamic_cast<ProcessorEditorLink*> (getActiveEditor()) == nullptr)
         return;
 
+    // Numbered from 1: 0 means nothing pending.
+    const auto mark = [this, command] { pendingCommands[command].store (commandsSent.fetch_add (1) + 1); };
     if (locked)
     {
         const juce::ScopedLock guard (editorMessageLock);
-        editor->postCommandMessage (command);
+        mark();
     }
     else
     {
-        editor->postCommandMessage (command);
+        mark();
+    }
+}
+
+void BrivonAmpPluginAudioProcessor::deliverCommands()
+{
+    struct Pending
+    {
+        unsigned order;
+        int command;
+    };
+    Pending pending[COMMAND_SLOTS];
+    int count = 0;
+    for (int command = 1; command < COMMAND_SLOTS; ++command)
+        if (const unsigned order = pendingCommands[command].exchange (0); order != 0)
+            pending[count++] = { order, command };
+    if (count == 0)
+        return;
+    // Oldest first. Ages from the latest number, so the counter may wrap round.
+    const unsigned latest = commandsSent.load();
+    const auto olderThan = [latest] (const Pending& a, const Pending& b) {
+        return latest - a.order > latest - b.order;
+    };
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && olderThan (pending[j], pending[j - 1]); --j)
+            std::swap (pending[j], pending[j - 1]);
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (pending[i].command == COMMAND_IR_LOADED && irNameFromState.exchange (false))
+            irName = pluginState->irFileName;
+        // Asked afresh each time: an editor may go while it handles a command.
+        auto* editor = getActiveEditor();
+        if (dynamic_cast<ProcessorEditorLink*> (editor) != nullptr)
+            editor->handleCommandMessage (pending[i].command);
     }
 }
 
@@ -344,13 +421,21 @@ void BrivonAmpPluginAudioProcessor::postEditNotice() { postCommandToEditor (COMM
 
 void BrivonAmpPluginAudioProcessor::irDataLoaded (juce::AudioBuffer<float>*, juce::String fileName, float, int)
 {
-    auto* editor = getActiveEditor();
-    auto* link = dynamic_cast<ProcessorEditorLink*> (editor);
+    auto* link = dynamic_cast<ProcessorEditorLink*> (getActiveEditor());
     if (link == nullptr || ! link->hasImpulseResponsePanel())
         return;
 
-    irName = fileName;
-    editor->postCommandMessage (COMMAND_IR_LOADED);
+    // The name is a String the message thread reads: only the message thread writes it.
+    if (onMessageThread())
+    {
+        irName = fileName;
+        irNameFromState = false;
+    }
+    else
+    {
+        irNameFromState = true;
+    }
+    postCommandToEditor (COMMAND_IR_LOADED, false);
 }
 
 // ---- preparation ----------------------------------------------------------------------------------------------
@@ -372,6 +457,11 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
         initProcessorWithSavedValue (sampleRate);
     else
         firstPreparation (sampleRate);
+
+    // Ready-made effects for the states to come, built at this rate on the message thread.
+    retire (spareDelay.exchange (nullptr));
+    retire (spareReverb.exchange (nullptr));
+    triggerAsyncUpdate();
 }
 
 void BrivonAmpPluginAudioProcessor::firstPreparation (double sampleRate)
@@ -543,7 +633,9 @@ void BrivonAmpPluginAudioProcessor::initProcessorWithSavedValue (double sampleRa
 void BrivonAmpPluginAudioProcessor::installEffects (const PluginState& state, float rate, char channelState)
 {
     // New delay, pedal and reverb objects, each set up completely before it is published.
-    auto delay = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
+    auto delay = takeSpare (spareDelay, rate);
+    if (delay == nullptr)
+        delay = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
     auto delayValues = valuesOf (state.delayKnobValues, delay->getParamNum());
     delay->audioInit (rate, delayValues.data(), channelState, 0, 0);
     setEveryEntry (*delay, state.delayKnobValues);
@@ -561,7 +653,9 @@ void BrivonAmpPluginAudioProcessor::installEffects (const PluginState& state, fl
     pedal->setSwitchFootState (footWord (state.pedalBypass));
     install (pedalProcessor, std::move (pedal));
 
-    auto reverb = std::make_unique<SilverLinings>();
+    auto reverb = takeSpare (spareReverb, rate);
+    if (reverb == nullptr)
+        reverb = std::make_unique<SilverLinings>();
     float mix = state.reverbMix;
     reverb->audioInit (rate, &mix, channelState, 0, 0);
     reverb->setSamplerate (rate);

@@ -27,7 +27,10 @@
 // use it), or while it has processing suspended; it posts its command messages after editState returns. It reads
 // the state without a lock (outputGain, which MIDI writes, is atomic), but the impulse-response loader's buffers,
 // which a MIDI preset replaces, only inside editState.
-class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor, public IRDataLoadListener, private juce::AsyncUpdater
+class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor,
+                                      public IRDataLoadListener,
+                                      private juce::AsyncUpdater,
+                                      private juce::Timer
 {
 public:
     BrivonAmpPluginAudioProcessor();
@@ -91,8 +94,13 @@ public:
     // recalled preset brings its own.
     void processMidiBuffer (juce::MidiBuffer& midiMessages);
 
-    // Posts a command message to the active editor when it is this program's editor; under editorMessageLock
-    // when `locked`.
+    // Sends a command (3, 4, 5 or 7) to the active editor when it is this program's editor (a ProcessorEditorLink),
+    // from any thread, without allocating or posting anything: the command is marked pending with its place in the
+    // order of commands, and the message thread, checking every COMMAND_POLL_MS, hands every pending one to the
+    // editor's handleCommandMessage in that order (a 3 before a 7 sent after it, a 7 sent before a 3 ahead of it);
+    // several of one kind waiting count once. (Posting a message allocates on Linux whenever the queue was empty.)
+    // The editor sends its own edit notices (7) through here too, so they keep their place. Under
+    // editorMessageLock when `locked` (3 and 7), as the editor expects.
     void postCommandToEditor (int command, bool locked);
 
     // Installs a new amplifier pair (built completely by the caller); the previous pair is retired.
@@ -109,6 +117,11 @@ public:
 
     // Deletes what was retired off the message thread. Runs on the message thread by itself; tests call it.
     void deleteRetired();
+
+    // Builds a ready-made delay and reverb for the current rate where none waits (message thread; it runs by
+    // itself after every preparation and every state that took them). A state applied on the audio thread takes
+    // them instead of building its own: the reverb alone clears 5.8 MB when it is made.
+    void makeSpareEffects();
 
     // From a mono input the cabinet and impulse-response stages work the first channel and copy it while both
     // carry the same samples (the pairs run their first instance only anyway); off, they work both. The output is
@@ -146,7 +159,9 @@ public:
     const std::atomic<float>& getInputLevel() const noexcept { return inputLevel; }
     const std::atomic<float>& getOutputLevel() const noexcept { return outputLevel; }
 
-    // The file name last reported through irDataLoaded to an open impulse-response panel.
+    // The file name last reported through irDataLoaded to an open impulse-response panel. Message thread: when
+    // a preset applied on the audio thread installed its response, the name is the current state's, taken on the
+    // message thread before command 5 is handed over (the audio thread never writes it).
     juce::String getIRName() const { return irName; }
 
     // True until the editor's first impulse-response file browse clears it; not saved.
@@ -159,8 +174,13 @@ public:
     // The MIDI handler, on which the MIDI settings dialog places its MIDI-learn requests.
     MIDIProcessor& getMidiHandler() noexcept { return midiProcessor; }
 
+    static constexpr int COMMAND_POLL_MS = 10;
+
 private:
     void handleAsyncUpdate() override;
+    void timerCallback() override;
+    // Message thread: hands the pending commands to the active editor, oldest first.
+    void deliverCommands();
 
     // Publishes `next` in `slot` and retires what was there.
     template <typename T, typename U>
@@ -189,6 +209,8 @@ private:
     void postEditNotice();
 
     void replaceState (std::unique_ptr<PluginState> next);
+    // A ready-made stage from slot when it was made for this rate, else null (and a stale one is retired).
+    std::unique_ptr<IAudioProcessor> takeSpare (AtomicOwner<IAudioProcessor>& slot, float rate);
     // The delay, pedal and reverb, new and set up from the state, published in turn.
     void installEffects (const PluginState& state, float rate, char channelState);
     // Audio thread, after a block that came out NaN or infinite: every stage starts afresh from the current state.
@@ -217,6 +239,19 @@ private:
     float lastOutputGain = 0.0f; // dB
     juce::CriticalSection editorMessageLock;
     MIDIProcessor midiProcessor { *this };
+
+    // Per command, 0 or the number in the order of commands it was last sent with.
+    static constexpr int COMMAND_SLOTS = 8;
+    std::atomic<unsigned> pendingCommands[COMMAND_SLOTS] {};
+    std::atomic<unsigned> commandsSent { 0 };
+    // Set by the audio thread when a state it applied re-installed the state's response: command 5 then shows
+    // the current state's file name.
+    std::atomic<bool> irNameFromState { false };
+
+    // A delay and a reverb made and brought to the device rate (audioInit once more at the same rate changes
+    // nothing else in either), waiting to be taken by installEffects.
+    AtomicOwner<IAudioProcessor> spareDelay;
+    AtomicOwner<IAudioProcessor> spareReverb;
 
     std::mutex retiredLock;
     std::vector<std::shared_ptr<void>> retired;

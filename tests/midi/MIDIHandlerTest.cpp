@@ -208,7 +208,8 @@ TEST_F (MIDIHandler, APresetWithItsOwnChannelFiltersTheRestOfTheBlock)
     EXPECT_EQ (state().midiReceivingChannel, 3);
     EXPECT_EQ (state().ampEffectID, 904);
     EXPECT_FLOAT_EQ (state().outputGain, 15.0f);
-    EXPECT_EQ (delivered(), (std::vector<int> { COMMAND_STATE_REPLACED, COMMAND_STATE_REPLACED, COMMAND_OUTPUT_GAIN }));
+    // Two states replaced before the editor heard of either: it refreshes once, from the last.
+    EXPECT_EQ (delivered(), (std::vector<int> { COMMAND_STATE_REPLACED, COMMAND_OUTPUT_GAIN }));
 
     // On channel 3 a program change loads the omni preset, after which channel 1 is heard again.
     play ({ { 0, programChange (3, 1) }, { 5, controller (1, CC_VOLUME, 0) } });
@@ -240,7 +241,7 @@ TEST_F (MIDIHandler, MessagesAtEverySampleOffsetAct)
     settle();
     play ({ { 0, programChange (1, 1) }, { 64, programChange (1, 2) }, { 127, programChange (1, 1) } });
     EXPECT_EQ (state().currentPresetIndex, ids[1]);
-    EXPECT_EQ (delivered(), std::vector<int> (3, COMMAND_STATE_REPLACED));
+    EXPECT_EQ (delivered(), std::vector<int> { COMMAND_STATE_REPLACED }); // one refresh, from the last
 }
 
 // ---- previous and next preset --------------------------------------------------------------------------------
@@ -324,8 +325,11 @@ TEST_F (MIDIHandler, VolumeAndUnmappedMessagesDoNotAllocate)
     if (! allocationCountingAvailable())
         GTEST_SKIP() << "allocation counting is off in sanitizer builds";
 
-    editor.reset(); // posting to an editor is the framework's allocation, not the handler's
+    // With the editor open, as the program always has it: command 4 reaches it without an allocation here.
+    ASSERT_NE (recorder(), nullptr);
     mapController (2, CC_VOLUME);
+    play (controller (1, CC_VOLUME, 5)); // the message queue has made room once
+    settle();
     juce::MidiBuffer midi;
     for (int k = 0; k < 32; ++k)
     {
@@ -343,6 +347,7 @@ TEST_F (MIDIHandler, VolumeAndUnmappedMessagesDoNotAllocate)
         allocations += counter.count();
     }
     EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (delivered(), std::vector<int> { COMMAND_OUTPUT_GAIN });
 }
 
 // ---- MIDI learn ----------------------------------------------------------------------------------------------

@@ -659,11 +659,9 @@ TEST (ProcessorState, HostStateRoundTripsExactly)
 
 TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
 {
-    const EditorFactoryScope factory;
-    PreparedProcessor run;
+    PreparedWithEditor run;
     auto& p = run.processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
-    auto& recorder = dynamic_cast<RecordingEditor&> (*editor);
+    auto& recorder = run.recorder();
     deliverMessages();
     recorder.commands.clear();
 
@@ -726,7 +724,7 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     EXPECT_FALSE (p.isSuspended());
     deliverMessages();
     EXPECT_TRUE (recorder.commands.empty());
-    editor.reset();
+    run.editor.reset();
 }
 
 TEST (ProcessorState, UnknownIdsGiveTheDefaultAmplifierAndPedal)
@@ -749,11 +747,9 @@ TEST (ProcessorState, UnknownIdsGiveTheDefaultAmplifierAndPedal)
 
 TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
 {
-    const EditorFactoryScope factory;
-    PreparedProcessor run;
+    PreparedWithEditor run;
     auto& p = run.processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
-    auto& recorder = dynamic_cast<RecordingEditor&> (*editor);
+    auto& recorder = run.recorder();
 
     struct Case
     {
@@ -808,9 +804,59 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
     EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_IR_LOADED });
 
     // Without an editor of this program's kind, nothing is posted and everything still applies.
-    editor.reset();
+    run.editor.reset();
     p.setAmpParam (0, 0.3f);
     EXPECT_EQ (p.getCurrentState().ampKnobValues[0], 0.3f);
+}
+
+// The editor hears of the commands in the order they were sent, each kind once while it waits; a preset recalled
+// on the audio thread with a user response brings its file name to the impulse-response panel on the message
+// thread.
+TEST (ProcessorCommands, ArriveInTheirOrderAndTheAudioThreadsResponseNameComesFromTheState)
+{
+    PreparedWithEditor run;
+    auto& p = run.processor;
+    auto& recorder = run.recorder();
+    juce::MemoryBlock preset;
+    p.getStateInformation (preset);
+    const auto apply = [&] { p.setPreset (preset.getData(), static_cast<int> (preset.getSize()), 1); };
+    const auto heard = [&] {
+        deliverMessages();
+        auto commands = recorder.commands;
+        recorder.commands.clear();
+        return commands;
+    };
+    heard();
+
+    apply();
+    p.setAmpParam (0, 0.5f);
+    EXPECT_EQ (heard(), (std::vector<int> { COMMAND_STATE_REPLACED, COMMAND_STATE_EDITED }));
+    p.setAmpParam (0, 0.5f);
+    apply();
+    EXPECT_EQ (heard(), (std::vector<int> { COMMAND_STATE_EDITED, COMMAND_STATE_REPLACED }));
+    p.setAmpParam (0, 0.5f);
+    apply();
+    p.setAmpOn (true);
+    p.setAmpParam (1, 0.5f);
+    EXPECT_EQ (heard(), (std::vector<int> { COMMAND_STATE_REPLACED, COMMAND_STATE_EDITED }));
+
+    PluginState withResponse;
+    withResponse.cabEffectID = -1;
+    withResponse.irFileName = "Cellar.wav";
+    withResponse.irSampleRate = 48000.0f;
+    withResponse.irBitWidth = 24;
+    withResponse.irBuffer.setSize (1, 64);
+    withResponse.irBuffer.clear();
+    withResponse.irBuffer.setSample (0, 0, 1.0f);
+    const auto block = stateBlockOf (*withResponse.createXML (true));
+    recorder.panelOpen = true;
+    std::thread audio ([&] {
+        const juce::ScopedLock guard (p.getCallbackLock());
+        p.setPreset (block.getData(), static_cast<int> (block.getSize()), 7);
+    });
+    audio.join();
+    EXPECT_EQ (heard(), (std::vector<int> { COMMAND_IR_LOADED, COMMAND_STATE_REPLACED }));
+    EXPECT_EQ (p.getIRName(), "Cellar.wav");
 }
 
 // The models of several channels: CarvinLegacy (914) and MesaF100 (919) with two, EnglPowerball (922) with three.

@@ -109,3 +109,15 @@ struct PreparedProcessor
     BrivonAmpPluginAudioProcessor processor;
     PlayerStandIn player;
 };
+
+// A prepared processor with a RecordingEditor open.
+struct PreparedWithEditor
+{
+    const EditorFactoryScope factory;
+    PreparedProcessor run;
+    BrivonAmpPluginAudioProcessor& processor = run.processor;
+    PlayerStandIn& player = run.player;
+    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditorIfNeeded() };
+
+    RecordingEditor& recorder() { return dynamic_cast<RecordingEditor&> (*editor); }
+};
