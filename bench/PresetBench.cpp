@@ -1,8 +1,9 @@
 // A preset change as a MIDI program change makes it: setPreset on the audio thread, under the callback lock, on a
 // processor prepared at 48000 Hz for 128-sample blocks (one input, two outputs). Every factory preset in turn, and
-// one more that carries a one-second user impulse response recorded at 44100 Hz; a few blocks run between two
-// changes, and what the changes retired is deleted on the message thread between rounds, as the program does.
-// Reports the mean and the worst time of one change in milliseconds, over every round including the first.
+// one more that carries a one-second user impulse response recorded at 44100 Hz; 20 ms pass between two changes,
+// with a few blocks, while the message thread runs as in the program (it deletes what a change retired and makes
+// the stages the next one takes). Reports the mean and the worst time of one change in milliseconds, over every
+// round including the first.
 
 #include "BenchSupport.h"
 #include "core/presets/PresetUtil.h"
@@ -12,6 +13,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -74,38 +76,47 @@ void presetSwitch (benchmark::State& state)
         return;
     }
     presets.push_back (presetWithUserResponse (presets.front()));
+    // The program's message thread runs on after the preparation: the stages a state takes are ready by the time a
+    // musician steps on a foot switch.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     const auto input = makePluck (BenchSupport::RATE, BenchSupport::BLOCK * 64, 3);
     double totalMs = 0.0, worstMs = 0.0;
     long changes = 0;
     for (auto _ : state)
     {
+        std::atomic<bool> done { false };
         std::thread audio ([&] {
             juce::AudioBuffer<float> buffer (2, BenchSupport::BLOCK);
             juce::MidiBuffer midi;
             int block = 0;
             for (const auto& preset : presets)
             {
-                const juce::ScopedLock guard (processor.getCallbackLock());
-                const auto start = std::chrono::steady_clock::now();
-                processor.setPreset (preset.data.getData(), (int) preset.data.getSize(), preset.id);
-                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-                totalMs += took.count();
-                worstMs = std::max (worstMs, took.count());
-                ++changes;
-                for (int k = 0; k < 8; ++k, ++block)
                 {
-                    buffer.copyFrom (0, 0, input.data() + (block % 64) * BenchSupport::BLOCK, BenchSupport::BLOCK);
-                    processor.processBlock (buffer, midi);
+                    const juce::ScopedLock guard (processor.getCallbackLock());
+                    const auto start = std::chrono::steady_clock::now();
+                    processor.setPreset (preset.data.getData(), (int) preset.data.getSize(), preset.id);
+                    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                    totalMs += took.count();
+                    worstMs = std::max (worstMs, took.count());
+                    ++changes;
+                    for (int k = 0; k < 8; ++k, ++block)
+                    {
+                        buffer.copyFrom (0, 0, input.data() + (block % 64) * BenchSupport::BLOCK, BenchSupport::BLOCK);
+                        processor.processBlock (buffer, midi);
+                    }
                 }
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
             }
+            done = true;
         });
+        while (! done)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         audio.join();
-        processor.deleteRetired();
     }
     state.counters["mean_ms"] = benchmark::Counter (totalMs / (double) changes);
     state.counters["worst_ms"] = benchmark::Counter (worstMs);
 }
 
-BENCHMARK (presetSwitch)->Name ("preset/switch")->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (presetSwitch)->Name ("preset/switch")->Unit (benchmark::kMillisecond)->Iterations (8);
 } // namespace

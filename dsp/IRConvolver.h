@@ -26,6 +26,9 @@ public:
     // (false, and nothing changed, otherwise). No allocation.
     bool copyHistoryFrom (const IRConvolver& other) noexcept { return convolver.copyHistoryFrom (other.convolver); }
 
+    // Trades responses and histories with the other convolver. No allocation.
+    void swap (IRConvolver& other) noexcept { convolver.swap (other.convolver); }
+
     // In place over n samples, any n. Silence while empty. No allocation.
     void process (float* samples, int n) noexcept;
 

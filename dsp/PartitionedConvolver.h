@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 // Zero-latency convolution of one channel with one response, partitioned, on FFTW.
 //
@@ -38,6 +39,13 @@ public:
     // (the same response length and block size), which then hold the same response; false, and nothing changed,
     // otherwise. No allocation.
     bool copyHistoryFrom (const PartitionedConvolver& other) noexcept;
+
+    // Trades responses and histories with the other convolver. No allocation.
+    void swap (PartitionedConvolver& other) noexcept
+    {
+        std::swap (engine, other.engine);
+        std::swap (responseLength, other.responseLength);
+    }
 
     // n samples of input to output, which may be the same memory. Silence while empty.
     void process (const float* input, float* output, int n) noexcept;

@@ -198,6 +198,7 @@ BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     irLoader.listener = this;
+    irLoader.retire = [this] (std::unique_ptr<IRLoader::Recent> response) { retire (std::move (response)); };
     // Here, on the message thread, so the audio thread never has to create or load the MIDI tables.
     MIDIConfig::ensureLoaded();
     retire (pluginState.exchange (std::make_unique<PluginState>()));

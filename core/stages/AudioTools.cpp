@@ -2,6 +2,7 @@
 
 #include "core/state/NumberFormat.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,56 @@ float floatFromLittleEndian (const char* bytes)
     float value;
     std::memcpy (&value, &bits, sizeof (value));
     return value;
+}
+
+// Standard Base64 as juce::Base64::convertFromBase64 reads it, to the byte: groups of four characters, '=' allowed
+// from a group's third place (a '=' third ends the group's bytes after the first, whatever stands fourth), and
+// false for any other character or a group cut short. JUCE's writes a byte at a time into a stream, which made
+// reading a stored response the slowest part of recalling its preset.
+bool decodeBase64 (const juce::String& text, juce::MemoryBlock& decoded)
+{
+    static const auto table = [] {
+        std::array<signed char, 256> t {};
+        t.fill (-1);
+        for (int i = 0; i < 26; ++i)
+        {
+            t[(size_t) ('A' + i)] = (signed char) i;
+            t[(size_t) ('a' + i)] = (signed char) (26 + i);
+        }
+        for (int i = 0; i < 10; ++i)
+            t[(size_t) ('0' + i)] = (signed char) (52 + i);
+        t[(size_t) '+'] = 62;
+        t[(size_t) '/'] = 63;
+        t[(size_t) '='] = 64;
+        return t;
+    }();
+
+    const auto* in = reinterpret_cast<const unsigned char*> (text.toRawUTF8());
+    const size_t length = text.getNumBytesAsUTF8();
+    if (length % 4 != 0)
+        return false;
+    decoded.setSize (length / 4 * 3);
+    auto* out = static_cast<unsigned char*> (decoded.getData());
+    size_t written = 0;
+    for (size_t i = 0; i < length; i += 4)
+    {
+        int d[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            d[k] = table[in[i + (size_t) k]];
+            if (d[k] < 0 || (d[k] == 64 && k <= 1))
+                return false;
+        }
+        out[written++] = (unsigned char) ((d[0] << 2) | (d[1] >> 4));
+        if (d[2] < 64)
+        {
+            out[written++] = (unsigned char) ((d[1] << 4) | (d[2] >> 2));
+            if (d[3] < 64)
+                out[written++] = (unsigned char) ((d[2] << 6) | d[3]);
+        }
+    }
+    decoded.setSize (written);
+    return true;
 }
 
 void floatToLittleEndian (float value, char* bytes)
@@ -65,11 +116,8 @@ std::unique_ptr<juce::AudioBuffer<float>> AudioTools::xmlToAudioBuffer (const ju
     for (auto* child : element.getChildIterator())
     {
         juce::MemoryBlock decoded;
-        {
-            juce::MemoryOutputStream out (decoded, false);
-            if (! juce::Base64::convertFromBase64 (out, child->getStringAttribute (ATTR_DATA)))
-                return nullptr;
-        } // the stream trims the block to what it wrote
+        if (! decodeBase64 (child->getStringAttribute (ATTR_DATA), decoded))
+            return nullptr;
 
         const int index = NumberFormat::readInt (child->getStringAttribute (ATTR_INDEX));
         if (numSamples > 0 && (index < 0 || index >= numChannels || decoded.getSize() < bytesPerChannel))

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -47,15 +48,124 @@ void IRLoader::loadAudioSampleBuffer (juce::AudioBuffer<float>* buffer, float ra
     sampleRate = truncatedRate (rate);
     bitWidth = bits;
 
+    const auto sameResponse = [&] (const juce::AudioBuffer<float>* loaded, float loadedRate) {
+        if (loaded == nullptr || loadedRate != rate || loaded->getNumChannels() != buffer->getNumChannels()
+            || loaded->getNumSamples() != buffer->getNumSamples())
+            return false;
+        for (int c = 0; c < buffer->getNumChannels(); ++c)
+            if (std::memcmp (loaded->getReadPointer (c), buffer->getReadPointer (c),
+                             sizeof (float) * (size_t) buffer->getNumSamples())
+                != 0)
+                return false;
+        return true;
+    };
+    if (! (hostSampleRate > 1.0f))
+    {
+        // Only recorded: the converted response and the convolvers stay as they were, and no longer match it.
+        loadedBuffer = std::make_unique<juce::AudioBuffer<float>>();
+        loadedBuffer->makeCopyOf (*buffer);
+        givenRate = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+
+    if (! buffer->hasBeenCleared())
+    {
+        if (convertedBuffer != nullptr && sameResponse (loadedBuffer.get(), givenRate))
+        {
+            convolverL.clearHistory();
+            convolverR.clearHistory();
+            responseReplaced();
+            return;
+        }
+        for (int i = 0; i < RECENT_RESPONSES; ++i)
+            if (const auto& r = recent[i]; r != nullptr && r->deviceRate == hostSampleRate
+                                           && r->deviceBlockSize == blockSize
+                                           && sameResponse (r->loaded.get(), r->givenRate))
+            {
+                playRecent (i);
+                return;
+            }
+    }
+
+    keepCurrentAsRecent();
     loadedBuffer = std::make_unique<juce::AudioBuffer<float>>();
     loadedBuffer->makeCopyOf (*buffer); // owns its samples even when the caller's buffer only refers to memory
-
-    if (! (hostSampleRate > 1.0f))
-        return;
 
     // Equal rates give a plain copy; the rate as given, not the truncated one.
     convertedBuffer = AudioTools::convertSampleRate (*loadedBuffer, rate, hostSampleRate);
     resetConvolver();
+    givenRate = rate;
+}
+
+void IRLoader::keepCurrentAsRecent()
+{
+    if (loadedBuffer == nullptr || convertedBuffer == nullptr)
+    {
+        // Nothing ready-made to keep (a response only recorded, without a device rate): it goes.
+        if (loadedBuffer != nullptr || convertedBuffer != nullptr)
+        {
+            auto dropped = std::make_unique<Recent>();
+            dropped->loaded = std::move (loadedBuffer);
+            dropped->converted = std::move (convertedBuffer);
+            if (retire)
+                retire (std::move (dropped));
+        }
+    }
+    else
+    {
+        // The last place's entry is pushed out, unless it is an empty one to reuse.
+        auto kept = std::move (recent[RECENT_RESPONSES - 1]);
+        if (kept != nullptr && kept->loaded != nullptr)
+        {
+            if (retire)
+                retire (std::move (kept));
+            kept.reset();
+        }
+        if (kept == nullptr)
+            kept = std::make_unique<Recent>();
+        for (int i = RECENT_RESPONSES - 1; i > 0; --i)
+            recent[i] = std::move (recent[i - 1]);
+        kept->loaded = std::move (loadedBuffer);
+        kept->converted = std::move (convertedBuffer);
+        kept->left.swap (convolverL);
+        kept->right.swap (convolverR);
+        kept->alike = convolversAlike;
+        kept->givenRate = givenRate;
+        kept->deviceRate = hostSampleRate;
+        kept->deviceBlockSize = blockSize;
+        recent[0] = std::move (kept);
+    }
+    convolverL.reset();
+    convolverR.reset();
+    convolversAlike = true;
+    responseReplaced();
+}
+
+void IRLoader::playRecent (int index)
+{
+    auto entry = std::move (recent[index]);
+    std::swap (loadedBuffer, entry->loaded);
+    std::swap (convertedBuffer, entry->converted);
+    convolverL.swap (entry->left);
+    convolverR.swap (entry->right);
+    std::swap (convolversAlike, entry->alike);
+    std::swap (givenRate, entry->givenRate);
+    convolverL.clearHistory();
+    convolverR.clearHistory();
+    responseReplaced();
+
+    // What played before becomes the newest of the recent ones; with nothing before, the empty entry waits last
+    // to be reused.
+    for (int i = index; i < RECENT_RESPONSES - 1; ++i)
+        recent[i] = std::move (recent[i + 1]);
+    if (entry->loaded == nullptr)
+    {
+        recent[RECENT_RESPONSES - 1] = std::move (entry);
+        return;
+    }
+    for (int i = RECENT_RESPONSES - 1; i > 0; --i)
+        recent[i] = std::move (recent[i - 1]);
+    recent[0] = std::move (entry);
 }
 
 void IRLoader::resetConvolver()
@@ -63,6 +173,7 @@ void IRLoader::resetConvolver()
     convolverL.reset();
     convolverR.reset();
     convolversAlike = true;
+    givenRate = std::numeric_limits<float>::quiet_NaN(); // installed from outside: no rate to match it by
     responseReplaced();
     if (convertedBuffer == nullptr || convertedBuffer->getNumChannels() == 0)
         return;
@@ -97,15 +208,7 @@ void IRLoader::resetConvolver()
     convolversAlike = ! stereo || std::memcmp (left, right, sizeof (float) * (size_t) juce::jmax (n, 0)) == 0;
 }
 
-void IRLoader::clearResponse()
-{
-    loadedBuffer.reset();
-    convertedBuffer.reset();
-    convolverL.reset();
-    convolverR.reset();
-    convolversAlike = true;
-    responseReplaced();
-}
+void IRLoader::clearResponse() { keepCurrentAsRecent(); }
 
 void IRLoader::responseReplaced() noexcept
 {
@@ -135,15 +238,24 @@ void IRLoader::prepare (double deviceRate, int samplesPerBlock)
     const auto rate = (float) deviceRate;
 
     // Converted again only when the rate changed; the convolvers are rebuilt for the block size in any case.
-    blockSize = samplesPerBlock;
     const bool rateChanged = std::abs (rate - hostSampleRate) >= 2.220446e-16f;
+    // Made for another device: never played again. No block runs here, so they go at once.
+    if (rateChanged || samplesPerBlock != blockSize)
+        for (auto& r : recent)
+            r.reset();
+    float given = givenRate;
     if (rateChanged && loadedBuffer != nullptr && loadedBuffer->getNumSamples() > 0)
+    {
         convertedBuffer = AudioTools::convertSampleRate (*loadedBuffer, (float) sampleRate, rate);
+        given = (float) sampleRate;
+    }
     hostSampleRate = rate;
+    blockSize = samplesPerBlock;
     convolverL.reset();
     convolverR.reset();
     if (loadedBuffer != nullptr && convertedBuffer != nullptr)
         resetConvolver();
+    givenRate = given;
 
     hiCutFilter.prepare (spec);
     lowCutFilter.prepare (spec);

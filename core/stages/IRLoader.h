@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <functional>
 #include <memory>
 
 // The user impulse-response stage: the response as installed and a copy converted to the device rate and
@@ -33,14 +34,34 @@ public:
     void process (juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
 
     // Copies the buffer (the pointer is not kept); converts it to hostSampleRate and rebuilds the convolvers
-    // unless hostSampleRate is 1 or less.
+    // unless hostSampleRate is 1 or less. A response installed before for this device rate and block size (the
+    // one playing, or one of the last RECENT_RESPONSES others) comes back ready-made instead, its convolvers
+    // from silence as rebuilt ones start: a preset recalled on the audio thread then neither converts, allocates
+    // nor deletes.
     void loadAudioSampleBuffer (juce::AudioBuffer<float>* buffer, float sampleRate, int bitWidth);
 
     // Normalises convertedBuffer (absolute sum of the louder channel 20) and rebuilds both convolvers from it.
     void resetConvolver();
 
-    // Drops the response: the convolution then gives silence, as with a response that has no samples.
+    // Drops the response: the convolution then gives silence, as with a response that has no samples. The response
+    // is kept among the recent ones.
     void clearResponse();
+
+    // A response as installed, made ready for a device rate and block size.
+    struct Recent
+    {
+        std::unique_ptr<juce::AudioBuffer<float>> loaded, converted;
+        IRConvolver left, right;
+        bool alike = true;
+        float givenRate = 0.0f; // as passed to loadAudioSampleBuffer
+        float deviceRate = 0.0f;
+        int deviceBlockSize = 0;
+    };
+    static constexpr int RECENT_RESPONSES = 4;
+
+    // Where a recent response goes when a newer one pushes it out; null deletes it at once. The processor defers
+    // the deletion to the message thread.
+    std::function<void (std::unique_ptr<Recent>)> retire;
 
     // Forgets the audio heard so far (convolution and filter histories); the response and the targets stay.
     // No allocation.
@@ -74,8 +95,15 @@ private:
     void responseReplaced() noexcept;
     void followFirstChannelFilters() noexcept;
 
+    // The response playing goes among the recent ones (the oldest is retired), and the stage is left empty.
+    void keepCurrentAsRecent();
+    // Makes a recent response the one playing, from silence; the one playing becomes the newest recent one.
+    void playRecent (int index);
+
     ChannelTwins twins;
     bool convolversAlike = true;
+    float givenRate = 0.0f;                           // of the response playing, as passed to loadAudioSampleBuffer
+    std::unique_ptr<Recent> recent[RECENT_RESPONSES]; // newest first
 
     JUCE_DECLARE_NON_COPYABLE (IRLoader)
 };

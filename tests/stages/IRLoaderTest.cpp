@@ -240,6 +240,52 @@ TEST (IRLoader, KeepsItsOwnCopyOfTheGivenResponse)
     EXPECT_EQ (peakAbs (loader.loadedBuffer->getReadPointer (0), 100), 0.0f);
 }
 
+// Responses come back ready-made: the one playing when installed again, and the last few others, each from silence
+// exactly as a fresh install; what is pushed out goes to the retire hook, nothing else is deleted.
+TEST (IRLoader, RecentResponsesComeBackReadyMadeAndPlayAsFreshlyInstalled)
+{
+    PreparedLoader loader (48000.0f, 128);
+    std::vector<std::unique_ptr<IRLoader::Recent>> retired;
+    loader.retire = [&] (std::unique_ptr<IRLoader::Recent> r) { retired.push_back (std::move (r)); };
+    const auto responseOf = [] (int k) {
+        return std::vector<std::vector<float>> { makeTestResponse (700 + k, (unsigned) k) };
+    };
+    const auto heard = [&] {
+        // Something in the history first, which a fresh install would not have.
+        std::vector<float> noise (300, 0.3f);
+        loader.convolverL.process (noise.data(), 300);
+        loader.load (responseOf (0));
+        return impulseThrough (loader.convolverL, 900, 128);
+    };
+
+    const auto first = heard();
+    const auto* converted = loader.convertedBuffer.get();
+    EXPECT_EQ (heard(), first); // installed again while playing
+    EXPECT_EQ (loader.convertedBuffer.get(), converted);
+
+    for (int k = 1; k < IRLoader::RECENT_RESPONSES; ++k)
+    {
+        loader.load (responseOf (k));
+        loader.clearResponse();
+        EXPECT_TRUE (loader.convolverL.isEmpty());
+    }
+    EXPECT_TRUE (retired.empty());
+    loader.load (responseOf (2)); // among the recent ones
+    EXPECT_EQ (retired.size(), 0u);
+    EXPECT_EQ (heard(), first); // response 0 as well: the oldest of the recent ones
+    EXPECT_EQ (loader.convertedBuffer.get(), converted);
+    EXPECT_EQ (loader.sampleRate, 44100);
+
+    // Another rate is another response.
+    auto buffer = bufferOf (responseOf (0));
+    loader.loadAudioSampleBuffer (&buffer, 32000.0f, 24);
+    EXPECT_NE (loader.convertedBuffer.get(), converted);
+    EXPECT_EQ (loader.convertedBuffer->getNumSamples(), 700 * 48000 / 32000);
+    EXPECT_TRUE (retired.empty()); // the place response 2 left empty took it
+    loader.load (responseOf (9));
+    EXPECT_EQ (retired.size(), 1u); // the oldest went out
+}
+
 TEST (IRConvolver, MatchesDirectConvolutionForEveryBlockSplit)
 {
     const auto h = makeTestResponse (700, 1);

@@ -629,6 +629,40 @@ TEST (SoundStateReading, CorruptImpulseResponsesLeaveItEmptyAndTheRestIsRead)
     }
 }
 
+// The stored samples are read as the framework's own Base64 decoder reads them, quirks included.
+TEST (SoundStateReading, ResponseDataReadsAsTheFrameworksBase64Decoder)
+{
+    const juce::String cases[] = {
+        "AACAPw==", "AACAP===", "AACAPw=A",         "AAC=PwAA", "AACAPwAAgD8=",
+        "AACAPwAA", "AACA=w==", "AACAPw=",          "AACA",     "AA==AACAPw==",
+        "ZZZZ",     "+/+/",     "AACAPw==AACAPw==", "",         juce::String::fromUTF8 ("AACAP\xc3\xa9=="),
+    };
+    for (const auto& data : cases)
+    {
+        juce::MemoryBlock reference;
+        bool readable;
+        {
+            juce::MemoryOutputStream out (reference, false);
+            readable = juce::Base64::convertFromBase64 (out, data);
+        }
+        const auto buffer = AudioTools::xmlToAudioBuffer (*parse (bufferData ("1", channel ("0", data))));
+        if (! readable || reference.getSize() < 4)
+        {
+            EXPECT_EQ (buffer, nullptr) << data;
+            continue;
+        }
+        float first;
+        std::memcpy (&first, reference.getData(), 4); // x86: little-endian
+        if (! std::isfinite (first))
+        {
+            EXPECT_EQ (buffer, nullptr) << data;
+            continue;
+        }
+        ASSERT_NE (buffer, nullptr) << data;
+        EXPECT_EQ (buffer->getSample (0, 0), first) << data;
+    }
+}
+
 TEST (SoundStateReading, TheDecoderTakesWhatTheFormatAllows)
 {
     // Longer data than NumSamples: the first samples count. Equal indices: the later child wins.
