@@ -115,6 +115,25 @@ void StandalonePluginHolder::init (bool enableAudioInput, const juce::String& pr
             processor->setStateInformation (state.getData(), (int) state.getSize());
     }
 
+    // The player prepares the processor under its own lock, which the running device's callback waits for: that
+    // costs the first blocks. Prepared here first, off that lock, with what the player will give it, the
+    // player's own preparation finds nothing left to do.
+    if (auto* device = deviceManager.getCurrentAudioDevice(); device != nullptr && device->isPlaying())
+    {
+        const int ins = device->getActiveInputChannels().countNumberOfSetBits();
+        const int outs = device->getActiveOutputChannels().countNumberOfSetBits();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (ins));
+        layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outs));
+        if (processor->checkBusesLayoutSupported (layout))
+        {
+            const double rate = device->getCurrentSampleRate();
+            const int block = device->getCurrentBufferSizeSamples();
+            processor->setPlayConfigDetails (ins, outs, rate, block);
+            processor->prepareToPlay (rate, block);
+        }
+    }
+
     // From here on the device callback runs the processor (prepared first when the device runs).
     player.setProcessor (processor.get());
 }

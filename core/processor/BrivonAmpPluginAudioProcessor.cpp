@@ -335,6 +335,7 @@ void BrivonAmpPluginAudioProcessor::replaceState (std::unique_ptr<PluginState> n
 
 void BrivonAmpPluginAudioProcessor::installAmpProcessor (std::unique_ptr<AudioProcessorDuplicator> pair)
 {
+    touched();
     install (ampProcessor, std::move (pair));
 }
 
@@ -445,6 +446,9 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
 {
     // The player calls this under its own lock only; the callback lock keeps the message thread's edits out.
     const juce::ScopedLock guard (getCallbackLock());
+    const Preparation asked { sampleRate, samplesPerBlock, getTotalNumInputChannels(), getTotalNumOutputChannels() };
+    if (untouchedSincePreparation.load() && asked == lastPreparation)
+        return;
     inputLevel = 0.0f;
     outputLevel = 0.0f;
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
@@ -463,6 +467,8 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
     retire (spareDelay.exchange (nullptr));
     retire (spareReverb.exchange (nullptr));
     triggerAsyncUpdate();
+    lastPreparation = asked;
+    untouchedSincePreparation = true;
 }
 
 void BrivonAmpPluginAudioProcessor::firstPreparation (double sampleRate)
@@ -561,6 +567,7 @@ void BrivonAmpPluginAudioProcessor::setPreset (const void* data, int sizeInBytes
 
 void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId)
 {
+    touched();
     const auto document = getXmlFromBinary (data, sizeInBytes);
     suspendProcessing (true);
 
@@ -690,6 +697,7 @@ void BrivonAmpPluginAudioProcessor::restartStages()
 
 void BrivonAmpPluginAudioProcessor::initAmpWithDefaultValue (double sampleRate)
 {
+    touched();
     auto& amp = *ampProcessor;
     auto& state = *pluginState;
     std::vector<float> halves (static_cast<std::size_t> (juce::jmax (amp.getParamNum(), 1)), 0.5f);
@@ -749,6 +757,7 @@ void BrivonAmpPluginAudioProcessor::setAmpChannel (int channel)
 
 void BrivonAmpPluginAudioProcessor::setCurrentCab (int cabinetId)
 {
+    touched();
     if (cabinetId != -1)
     {
         suspendProcessing (true);
@@ -760,6 +769,7 @@ void BrivonAmpPluginAudioProcessor::setCurrentCab (int cabinetId)
 
 void BrivonAmpPluginAudioProcessor::setCurrentPedal (int pedalId)
 {
+    touched();
     suspendProcessing (true);
     {
         // While suspended no block reads the state, so it is written here without the lock.
@@ -800,6 +810,7 @@ void BrivonAmpPluginAudioProcessor::processMidiBuffer (juce::MidiBuffer& midiMes
 
 void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    touched();
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
     processMidiBuffer (midiMessages);
 
@@ -865,6 +876,7 @@ void BrivonAmpPluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buff
 template <typename Sample>
 void BrivonAmpPluginAudioProcessor::runBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages)
 {
+    touched();
     processMidiBuffer (midiMessages);
     const float peak = peakOf (buffer);
     inputLevel = peak;

@@ -51,6 +51,10 @@ public:
     void releaseResources() override {}
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
+    // Prepares every stage for the device. A preparation for the same rate, block size and channels as the last
+    // one, with no block processed and nothing applied or edited since, finds the chain as that one left it and
+    // does nothing: the host prepares the processor before handing it to the player, whose own preparation then
+    // holds the device callback up for no time.
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
@@ -74,6 +78,7 @@ public:
     void editState (Write&& write)
     {
         const juce::ScopedLock guard (getCallbackLock());
+        touched();
         write (*pluginState);
     }
 
@@ -177,6 +182,8 @@ public:
     static constexpr int COMMAND_POLL_MS = 10;
 
 private:
+    // Something ran or changed since the last preparation.
+    void touched() noexcept { untouchedSincePreparation.store (false, std::memory_order_relaxed); }
     void handleAsyncUpdate() override;
     void timerCallback() override;
     // Message thread: hands the pending commands to the active editor, oldest first.
@@ -247,6 +254,19 @@ private:
     // Set by the audio thread when a state it applied re-installed the state's response: command 5 then shows
     // the current state's file name.
     std::atomic<bool> irNameFromState { false };
+
+    struct Preparation
+    {
+        double rate = 0.0;
+        int blockSize = 0, inputs = -1, outputs = -1;
+        bool operator== (const Preparation& other) const noexcept
+        {
+            return rate == other.rate && blockSize == other.blockSize && inputs == other.inputs
+                   && outputs == other.outputs;
+        }
+    };
+    Preparation lastPreparation;
+    std::atomic<bool> untouchedSincePreparation { false };
 
     // A delay and a reverb made and brought to the device rate (audioInit once more at the same rate changes
     // nothing else in either), waiting to be taken by installEffects.

@@ -226,6 +226,46 @@ TEST (ProcessorFirstPreparation, AppliesPreset1)
     EXPECT_EQ (p.getReverb()->getParameter (0), 0.2f);
 }
 
+// The host prepares the processor before the player does: a preparation like the last, with nothing run or changed
+// in between, leaves everything as it stands; anything between, or another device, and the chain is built again.
+TEST (ProcessorPreparation, AgainForTheSameDeviceWithNothingBetweenChangesNothing)
+{
+    PreparedProcessor run;
+    auto& p = run.processor;
+    const auto* delay = p.getDelay();
+    const auto* amplifier = p.getAmplifier();
+    run.player.prepare (48000.0, BLOCK, 1, 2);
+    EXPECT_EQ (p.getDelay(), delay);
+    EXPECT_EQ (p.getAmplifier(), amplifier);
+
+    const std::function<void()> between[] = {
+        [&] {
+            juce::AudioBuffer<float> buffer (2, BLOCK);
+            buffer.clear();
+            run.player.process (buffer);
+        },
+        [&] { p.setAmpParam (0, 0.3f); },
+        [&] {
+            juce::MemoryBlock block;
+            p.getStateInformation (block);
+            p.setStateInformation (block.getData(), (int) block.getSize());
+        },
+    };
+    for (const auto& act : between)
+    {
+        act();
+        delay = p.getDelay();
+        run.player.prepare (48000.0, BLOCK, 1, 2);
+        EXPECT_NE (p.getDelay(), delay);
+    }
+    delay = p.getDelay();
+    run.player.prepare (48000.0, BLOCK * 2, 1, 2); // another block size
+    EXPECT_NE (p.getDelay(), delay);
+    delay = p.getDelay();
+    run.player.prepare (48000.0, BLOCK * 2, 1, 1); // another channel count
+    EXPECT_NE (p.getDelay(), delay);
+}
+
 // ---- block function ------------------------------------------------------------------------------------------
 
 TEST (ProcessorBlock, GainsRampAcrossOneBlockAndSilenceAtMinus100)

@@ -10,6 +10,12 @@
 set -euo pipefail
 
 build="$(cd "${1:-build}" && pwd)"
+# JACK keeps its servers in a registry under /dev/shm that every server of the machine shares (eight at most, and
+# killed ones can stay in it): where we may, the test runs with a /dev/shm of its own.
+if [ -z "${TONZIK_JACK_OWN_SHM:-}" ] && [ "$(id -u)" = 0 ] && unshare -m true 2> /dev/null; then
+    export TONZIK_JACK_OWN_SHM=1
+    exec unshare -m bash -c 'mount -t tmpfs -o size=256m tmpfs /dev/shm && exec bash "$@"' bash "$0" "$@"
+fi
 if [ "${2:-}" != "--on-display" ]; then
     exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$build" --on-display
 fi
