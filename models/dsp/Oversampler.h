@@ -1,10 +1,12 @@
 #pragma once
 
+#include "models/dsp/Lanes.h"
 #include "models/dsp/ModelTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 
 // The pieces of the 8x oversampled waveshaper that every oversampling model shares: the sub-samples between
 // two inputs, and the 40-tap windowed-sinc low-pass (15 kHz at the eightfold rate) summed at a line position.
@@ -36,6 +38,23 @@ inline int push (float* ring, int head, float& last, float c, Shaper& shape) noe
         sub[k] = shape (last + static_cast<float> (k + 1) * d);
     for (int k = 0; k < SUB_SAMPLES; ++k)
         ring[head - 1 - k] = sub[k];
+    last = c;
+    return head - SUB_SAMPLES;
+}
+
+// push for a shaper that also works four sub-samples at a time (an overload taking Lanes::Float4), with the same
+// operations on each lane: the same ring, head and last sample as push.
+template <typename Shaper>
+inline int pushLanes (float* ring, int head, float& last, float c, Shaper& shape) noexcept
+{
+    using Lanes::broadcast;
+    using Lanes::Float4;
+    const float d = (c - last) * 0.125f;
+    const Float4 early = shape (broadcast (last) + Float4 { 1.0f, 2.0f, 3.0f, 4.0f } * broadcast (d));
+    const Float4 late = shape (broadcast (last) + Float4 { 5.0f, 6.0f, 7.0f, 8.0f } * broadcast (d));
+    using Order = int __attribute__ ((vector_size (16)));
+    Lanes::store (ring + head - 8, __builtin_shuffle (late, Order { 3, 2, 1, 0 }));
+    Lanes::store (ring + head - 4, __builtin_shuffle (early, Order { 3, 2, 1, 0 }));
     last = c;
     return head - SUB_SAMPLES;
 }
@@ -108,8 +127,16 @@ public:
     void process (const float* in, float* out, int n, Shaper&& shape) noexcept
     {
         head = OversamplerKernel::makeRoom (ring, RING_SIZE, head, n * SUB_SAMPLES);
-        for (int i = 0; i < n; ++i)
-            heads[i] = head = OversamplerKernel::push (ring, head, lastSample, in[i], shape);
+        if constexpr (std::is_invocable_r_v<Lanes::Float4, Shaper&, Lanes::Float4>)
+        {
+            for (int i = 0; i < n; ++i)
+                heads[i] = head = OversamplerKernel::pushLanes (ring, head, lastSample, in[i], shape);
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                heads[i] = head = OversamplerKernel::push (ring, head, lastSample, in[i], shape);
+        }
         OversamplerKernel::sums (ring, heads, n, taps, window, out);
     }
 

@@ -2,6 +2,8 @@
 
 #include "models/dsp/Stages.h"
 
+#include <type_traits>
+
 const char* const Enhancer::PARAM_NAMES[NUM_PARAMS] = { "GAIN", "+3dB", "BRIGHT" };
 
 void Enhancer::deriveTargets (const float* raw)
@@ -65,7 +67,12 @@ void Enhancer::runChain (const float* in, float* out, int n)
         driven[k] = processCut (gainStage, in[k]);
     }
 
-    oversampler.process (driven, shaped, n, [] (float w) { return softClip (w); });
+    oversampler.process (driven, shaped, n, [] (auto w) {
+        if constexpr (std::is_same_v<decltype (w), float>)
+            return softClip (w);
+        else
+            return softClipLanes (w);
+    });
 
     Stages::run (
         n, shaped, out,
