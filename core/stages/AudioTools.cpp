@@ -48,6 +48,16 @@ bool decodeBase64 (const juce::String& text, juce::MemoryBlock& decoded)
     size_t written = 0;
     for (size_t i = 0; i < length; i += 4)
     {
+        // Mostly four plain characters (0 to 63 each): one test for the group.
+        const int a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]], e = table[in[i + 3]];
+        if (((a | b | c | e) & ~63) == 0)
+        {
+            out[written] = (unsigned char) ((a << 2) | (b >> 4));
+            out[written + 1] = (unsigned char) ((b << 4) | (c >> 2));
+            out[written + 2] = (unsigned char) ((c << 6) | e);
+            written += 3;
+            continue;
+        }
         int d[4];
         for (int k = 0; k < 4; ++k)
         {
