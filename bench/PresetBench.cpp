@@ -2,8 +2,9 @@
 // processor prepared at 48000 Hz for 128-sample blocks (one input, two outputs). Every factory preset in turn, and
 // one more that carries a one-second user impulse response recorded at 44100 Hz; 20 ms pass between two changes,
 // with a few blocks, while the message thread runs as in the program (it deletes what a change retired and makes
-// the stages the next one takes). Reports the mean and the worst time of one change in milliseconds, over every
-// round including the first.
+// the stages the next one takes). Reports in milliseconds the mean time of one change over every round, the worst
+// change once every preset has been applied before (worst_ms), and the worst of the first round (first_worst_ms),
+// where the user response is converted to the device's rate for the first time.
 
 #include "BenchSupport.h"
 #include "core/presets/PresetUtil.h"
@@ -81,7 +82,8 @@ void presetSwitch (benchmark::State& state)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     const auto input = makePluck (BenchSupport::RATE, BenchSupport::BLOCK * 64, 3);
-    double totalMs = 0.0, worstMs = 0.0;
+    double totalMs = 0.0, worstMs = 0.0, firstWorstMs = 0.0;
+    bool firstRound = true;
     long changes = 0;
     for (auto _ : state)
     {
@@ -98,7 +100,8 @@ void presetSwitch (benchmark::State& state)
                     processor.setPreset (preset.data.getData(), (int) preset.data.getSize(), preset.id);
                     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
                     totalMs += took.count();
-                    worstMs = std::max (worstMs, took.count());
+                    auto& worst = firstRound ? firstWorstMs : worstMs;
+                    worst = std::max (worst, took.count());
                     ++changes;
                     for (int k = 0; k < 8; ++k, ++block)
                     {
@@ -113,9 +116,11 @@ void presetSwitch (benchmark::State& state)
         while (! done)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         audio.join();
+        firstRound = false;
     }
     state.counters["mean_ms"] = benchmark::Counter (totalMs / (double) changes);
     state.counters["worst_ms"] = benchmark::Counter (worstMs);
+    state.counters["first_worst_ms"] = benchmark::Counter (firstWorstMs);
 }
 
 BENCHMARK (presetSwitch)->Name ("preset/switch")->Unit (benchmark::kMillisecond)->Iterations (8);

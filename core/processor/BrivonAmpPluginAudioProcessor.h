@@ -127,6 +127,7 @@ public:
     // itself after every preparation and every state that took them). A state applied on the audio thread takes
     // them instead of building its own: the reverb alone clears 5.8 MB when it is made.
     void makeSpareEffects();
+    bool hasSpareEffects() const noexcept { return spareDelay.get() != nullptr && spareReverb.get() != nullptr; }
 
     // From a mono input the cabinet and impulse-response stages work the first channel and copy it while both
     // carry the same samples (the pairs run their first instance only anyway); off, they work both. The output is

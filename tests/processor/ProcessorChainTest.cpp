@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -1010,6 +1011,42 @@ TEST (ProcessorRealTime, ChainDoesNotAllocateWhileKnobsMove)
 // The models rely on denormals being flushed (IAudioProcessor.h): the block function sets the mode itself, before
 // its first stage, on whatever thread calls it and whatever that thread had; the whole chain's silent tail after
 // loud input stays normal.
+// A state takes the ready-made delay and reverb when they wait, else it makes its own: they sound the same.
+TEST (ProcessorRealTime, ReadyMadeEffectsSoundAsNewOnes)
+{
+    const auto play = [] (bool readyMade) {
+        PreparedProcessor run;
+        auto& p = run.processor;
+        juce::MemoryBlock block;
+        p.editState ([] (PluginState& state) {
+            state.delayBypass = state.reverbBypass = false;
+            state.reverbMix = 0.7f;
+            state.delayKnobValues.set (0, 0.1f);
+        });
+        p.getStateInformation (block);
+        if (readyMade)
+            p.makeSpareEffects();
+        EXPECT_EQ (p.hasSpareEffects(), readyMade);
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_FALSE (p.hasSpareEffects()); // taken
+        const auto pluck = makePluck (48000.0, BLOCK * 200, 2);
+        std::vector<float> heard;
+        for (int k = 0; k < 200; ++k)
+        {
+            auto x = blockOf (pluck, k * BLOCK, 2);
+            run.player.process (x);
+            for (int c = 0; c < 2; ++c)
+                heard.insert (heard.end(), x.getReadPointer (c), x.getReadPointer (c) + BLOCK);
+        }
+        return heard;
+    };
+    const auto readyMade = play (true);
+    const auto madeThere = play (false);
+    ASSERT_EQ (readyMade.size(), madeThere.size());
+    EXPECT_GT (rms (madeThere.data(), (int) madeThere.size()), 1e-3);
+    EXPECT_EQ (std::memcmp (readyMade.data(), madeThere.data(), readyMade.size() * sizeof (float)), 0);
+}
+
 TEST (ProcessorRealTime, TheBlockFunctionFlushesDenormalsForEveryStage)
 {
     const juce::ScopedNoDenormals restoredAfterwards;
