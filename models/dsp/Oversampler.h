@@ -59,34 +59,64 @@ inline int pushLanes (float* ring, int head, float& last, float c, Shaper& shape
     return head - SUB_SAMPLES;
 }
 
-// The kernel sums over the lines that start at heads[0 .. count - 1], four at a time. Each sum keeps its own
-// order (tap 0 to 39), so interleaving them changes no result.
-inline void sums (const float* ring, const int* heads, int count, const float* taps, const float* window,
+// The most lines one call of sums takes: two chains' runs of 256 samples.
+constexpr int MAX_LINES = 512;
+
+// The kernel sums over count lines that start at firstHead, firstHead - 8, firstHead - 16, .. (each push moves the
+// head down by eight), into out[0 .. count - 1]. Each sum keeps its own order (tap 0 to 39), so working several side
+// by side changes no result. Tap 8 m + r of line i is the value at firstHead - 8 (i - m) + r: laid out by r, the
+// taps of neighbouring lines lie next to one another, and four lines are summed with each load.
+inline void sums (const float* ring, int firstHead, int count, const float* taps, const float* window,
                   float* out) noexcept
 {
+    using Lanes::broadcast;
+    using Lanes::Float4;
+    using Lanes::load;
+    using Lanes::store;
+    constexpr int BACK = TAPS / SUB_SAMPLES - 1; // lines before the first that its taps reach into
+    static_assert (TAPS % SUB_SAMPLES == 0, "a line is a whole number of pushes");
+
+    count = count < MAX_LINES ? count : MAX_LINES;
+    float columns[SUB_SAMPLES][MAX_LINES + BACK];
+    for (int q = -BACK; q < count; ++q)
+        for (int r = 0; r < SUB_SAMPLES; ++r)
+            columns[r][q + BACK] = ring[firstHead - SUB_SAMPLES * q + r];
+
     int i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        Float4 a0 {}, a1 {}, a2 {}, a3 {};
+        for (int m = 0; m <= BACK; ++m)
+            for (int r = 0; r < SUB_SAMPLES; ++r)
+            {
+                const int t = SUB_SAMPLES * m + r;
+                const Float4 tap = broadcast (taps[t]), win = broadcast (window[t]);
+                const float* c = columns[r] + i - m + BACK;
+                a0 = a0 + load (c, tap) * tap * win;
+                a1 = a1 + load (c + 4, tap) * tap * win;
+                a2 = a2 + load (c + 8, tap) * tap * win;
+                a3 = a3 + load (c + 12, tap) * tap * win;
+            }
+        store (out + i, a0);
+        store (out + i + 4, a1);
+        store (out + i + 8, a2);
+        store (out + i + 12, a3);
+    }
     for (; i + 4 <= count; i += 4)
     {
-        const float* l0 = ring + heads[i];
-        const float* l1 = ring + heads[i + 1];
-        const float* l2 = ring + heads[i + 2];
-        const float* l3 = ring + heads[i + 3];
-        float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
-        for (int t = 0; t < TAPS; ++t)
-        {
-            a0 += l0[t] * taps[t] * window[t];
-            a1 += l1[t] * taps[t] * window[t];
-            a2 += l2[t] * taps[t] * window[t];
-            a3 += l3[t] * taps[t] * window[t];
-        }
-        out[i] = a0;
-        out[i + 1] = a1;
-        out[i + 2] = a2;
-        out[i + 3] = a3;
+        Float4 a {};
+        for (int m = 0; m <= BACK; ++m)
+            for (int r = 0; r < SUB_SAMPLES; ++r)
+            {
+                const int t = SUB_SAMPLES * m + r;
+                const Float4 tap = broadcast (taps[t]);
+                a = a + load (columns[r] + i - m + BACK, tap) * tap * broadcast (window[t]);
+            }
+        store (out + i, a);
     }
     for (; i < count; ++i)
     {
-        const float* line = ring + heads[i];
+        const float* line = ring + firstHead - SUB_SAMPLES * i;
         float acc = 0.0f;
         for (int t = 0; t < TAPS; ++t)
             acc += line[t] * taps[t] * window[t];
@@ -127,17 +157,18 @@ public:
     void process (const float* in, float* out, int n, Shaper&& shape) noexcept
     {
         head = OversamplerKernel::makeRoom (ring, RING_SIZE, head, n * SUB_SAMPLES);
+        const int firstHead = head - SUB_SAMPLES;
         if constexpr (std::is_invocable_r_v<Lanes::Float4, Shaper&, Lanes::Float4>)
         {
             for (int i = 0; i < n; ++i)
-                heads[i] = head = OversamplerKernel::pushLanes (ring, head, lastSample, in[i], shape);
+                head = OversamplerKernel::pushLanes (ring, head, lastSample, in[i], shape);
         }
         else
         {
             for (int i = 0; i < n; ++i)
-                heads[i] = head = OversamplerKernel::push (ring, head, lastSample, in[i], shape);
+                head = OversamplerKernel::push (ring, head, lastSample, in[i], shape);
         }
-        OversamplerKernel::sums (ring, heads, n, taps, window, out);
+        OversamplerKernel::sums (ring, firstHead, n, taps, window, out);
     }
 
     float lastSample = 0.0f;
@@ -150,7 +181,6 @@ private:
     const float* window;
     float ring[RING_SIZE];
     int head = RING_SIZE - TAPS;
-    int heads[MAX_RUN] {}; // where each sample's line starts, within one run
 };
 
 // sign(v) is -1 below zero and +1 otherwise.

@@ -27,13 +27,14 @@ public:
     void process (const float* in1, const float* in2, float* out1, float* out2, int n, Shaper&& shape) noexcept
     {
         head = OversamplerKernel::makeRoom (ring, RING_SIZE, head, n * PUSHES_PER_SAMPLE);
+        const int firstHead = head - SUB_SAMPLES;
         for (int i = 0; i < n; ++i)
         {
-            heads[2 * i] = head = OversamplerKernel::push (ring, head, lastSample1, in1[i], shape);
-            heads[2 * i + 1] = head = OversamplerKernel::push (ring, head, lastSample2, in2[i], shape);
+            head = OversamplerKernel::push (ring, head, lastSample1, in1[i], shape);
+            head = OversamplerKernel::push (ring, head, lastSample2, in2[i], shape);
         }
 
-        OversamplerKernel::sums (ring, heads, 2 * n, taps, window, sums);
+        OversamplerKernel::sums (ring, firstHead, 2 * n, taps, window, sums);
         for (int i = 0; i < n; ++i)
         {
             out1[i] = sums[2 * i];
@@ -54,6 +55,5 @@ private:
     const float* window;
     float ring[RING_SIZE];
     int head = RING_SIZE - TAPS;
-    int heads[2 * MAX_RUN] {};
     float sums[2 * MAX_RUN] {};
 };

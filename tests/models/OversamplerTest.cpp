@@ -1,6 +1,6 @@
-// The oversampler shapes four sub-samples at a time for a shaper that takes them so (the Enhancer's clipper): the
-// output must be the very floats of the plain way, one sub-sample after another, over runs of every length and
-// across the moves of its ring.
+// The oversampler shapes four sub-samples at a time for a shaper that takes them so (the Enhancer's clipper) and
+// sums several lines side by side: the output must be the very floats of the plain way, one sub-sample and one
+// sum after another, over runs of every length and across the moves of its ring.
 
 #include "models/dsp/Oversampler.h"
 #include "SignalHelpers.h"
@@ -10,12 +10,22 @@
 
 #include <cstring>
 #include <limits>
+#include <random>
 #include <type_traits>
 #include <vector>
 
 namespace
 {
-// The plain way, on the kernel's own functions.
+// Each sample's output as written: its line's taps, tap 0 to 39, one product after another.
+float plainSum (const float* line, const float* taps, const float* window)
+{
+    float acc = 0.0f;
+    for (int t = 0; t < Oversampler::TAPS; ++t)
+        acc += line[t] * taps[t] * window[t];
+    return acc;
+}
+
+// The plain way: the kernel's pushes, then each sum on its own.
 struct PlainOversampler
 {
     static constexpr int RING = Oversampler::TAPS + 8 * Oversampler::MAX_RUN * 2;
@@ -26,7 +36,8 @@ struct PlainOversampler
         head = OversamplerKernel::makeRoom (ring.data(), RING, head, n * 8);
         for (int i = 0; i < n; ++i)
             heads[(size_t) i] = head = OversamplerKernel::push (ring.data(), head, last, in[i], shape);
-        OversamplerKernel::sums (ring.data(), heads.data(), n, taps, window, out);
+        for (int i = 0; i < n; ++i)
+            out[i] = plainSum (ring.data() + heads[(size_t) i], taps, window);
     }
 
     std::vector<float> ring = std::vector<float> (RING, 0.0f);
@@ -39,6 +50,37 @@ struct PlainOversampler
 
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
 } // namespace
+
+TEST (Oversampler, KernelSumsSideBySideGiveEachLinesOwnSumForEveryCount)
+{
+    // Lines eight apart over a ring of our own, sums of 1 to 512 lines: sixteen, four and one at a time all turn up.
+    constexpr int LINES = OversamplerKernel::MAX_LINES;
+    std::vector<float> ring (Oversampler::TAPS + 8 * LINES + 8);
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> spread (-3.0f, 3.0f);
+    for (auto& v : ring)
+        v = spread (random);
+    ring[100] = 1e-40f;
+    ring[101] = -0.0f;
+    float taps[Oversampler::TAPS];
+    OversamplerKernel::computeTaps (taps, 44100.0f);
+    const float* window = ModelTables::hanmmingWin();
+
+    const int firstHead = 8 * (LINES - 1);
+    std::vector<float> out (LINES);
+    for (int count = 1; count <= LINES; ++count)
+    {
+        std::fill (out.begin(), out.end(), 99.0f);
+        OversamplerKernel::sums (ring.data(), firstHead, count, taps, window, out.data());
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE (sameBits (out[(size_t) i], plainSum (ring.data() + firstHead - 8 * i, taps, window)))
+                << count << " lines, line " << i;
+        if (count < LINES)
+        {
+            ASSERT_EQ (out[(size_t) count], 99.0f) << "wrote past " << count << " lines";
+        }
+    }
+}
 
 TEST (Oversampler, ShapingFourAtATimeGivesThePlainWaysFloatsForEveryRunLength)
 {
