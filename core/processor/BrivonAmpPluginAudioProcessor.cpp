@@ -568,14 +568,13 @@ void BrivonAmpPluginAudioProcessor::setPreset (const void* data, int sizeInBytes
 void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId)
 {
     touched();
-    const auto document = getXmlFromBinary (data, sizeInBytes);
+    // Complete before it is published: the message thread may read the current state at any time, and nothing
+    // writes into it once it is current.
+    auto next = stateFromBlock (data, sizeInBytes);
     suspendProcessing (true);
 
-    if (document != nullptr)
+    if (next != nullptr)
     {
-        // Complete before it is published: the message thread may read the current state at any time, and nothing
-        // writes into it once it is current.
-        auto next = std::make_unique<PluginState> (*document);
         if (asPreset)
         {
             const auto& current = *pluginState;
@@ -593,6 +592,37 @@ void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeI
     }
 
     suspendProcessing (false);
+}
+
+std::unique_ptr<PluginState> BrivonAmpPluginAudioProcessor::stateFromBlock (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return nullptr;
+    {
+        const juce::SpinLock::ScopedLockType guard (parsedBlocksLock);
+        for (const auto& parsed : parsedBlocks)
+            if (parsed != nullptr && parsed->bytes.matches (data, static_cast<std::size_t> (sizeInBytes)))
+                return std::make_unique<PluginState> (*parsed->document, &parsed->response);
+    }
+
+    auto document = getXmlFromBinary (data, sizeInBytes);
+    if (document == nullptr)
+        return nullptr;
+    auto state = std::make_unique<PluginState> (*document);
+    if (state->irBuffer.getNumSamples() == 0)
+        return state;
+
+    auto parsed = std::make_unique<ParsedBlock>();
+    parsed->bytes.replaceAll (data, static_cast<std::size_t> (sizeInBytes));
+    parsed->document = std::move (document);
+    parsed->response.makeCopyOf (state->irBuffer);
+    {
+        const juce::SpinLock::ScopedLockType guard (parsedBlocksLock);
+        std::swap (parsedBlocks[nextParsedBlock], parsed);
+        nextParsedBlock = (nextParsedBlock + 1) % PARSED_BLOCKS;
+    }
+    retire (std::move (parsed)); // the one pushed out
+    return state;
 }
 
 void BrivonAmpPluginAudioProcessor::initProcessorWithSavedValue (double sampleRate)

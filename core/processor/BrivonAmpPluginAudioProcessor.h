@@ -10,6 +10,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -224,6 +225,8 @@ private:
     // Audio thread, after a block that came out NaN or infinite: every stage starts afresh from the current state.
     void restartStages();
     void applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
+    // The state a block holds, null for a block that is no state document.
+    std::unique_ptr<PluginState> stateFromBlock (const void* data, int sizeInBytes);
     void firstPreparation (double sampleRate);
     char stageChannelState() const;
 
@@ -273,6 +276,20 @@ private:
     // nothing else in either), waiting to be taken by installEffects.
     AtomicOwner<IAudioProcessor> spareDelay;
     AtomicOwner<IAudioProcessor> spareReverb;
+
+    // The last few state blocks that carried a user response, parsed, with the response decoded: most of a
+    // change to such a preset is reading its document and decoding the response, and a foot controller recalls
+    // the same few presets again and again.
+    struct ParsedBlock
+    {
+        juce::MemoryBlock bytes;
+        std::unique_ptr<juce::XmlElement> document;
+        juce::AudioBuffer<float> response;
+    };
+    static constexpr std::size_t PARSED_BLOCKS = 4;
+    std::array<std::unique_ptr<ParsedBlock>, PARSED_BLOCKS> parsedBlocks;
+    std::size_t nextParsedBlock = 0;
+    juce::SpinLock parsedBlocksLock; // held for a comparison or a hand-over, never for a parse
 
     std::mutex retiredLock;
     std::vector<std::shared_ptr<void>> retired;

@@ -126,7 +126,10 @@ PluginState::PluginState()
     irBuffer.clear();
 }
 
-PluginState::PluginState (const juce::XmlElement& document) : PluginState()
+PluginState::PluginState (const juce::XmlElement& document) : PluginState (document, nullptr) {}
+
+PluginState::PluginState (const juce::XmlElement& document, const juce::AudioBuffer<float>* decodedResponse)
+    : PluginState()
 {
     // The one field whose document default differs from the new state: 1 names no cabinet.
     cabEffectID = 1;
@@ -167,8 +170,13 @@ PluginState::PluginState (const juce::XmlElement& document) : PluginState()
         irFileName = loader->getStringAttribute (ATTR_FILE_NAME);
 
         if (auto* data = loader->getFirstChildElement())
-            if (auto buffer = AudioTools::xmlToAudioBuffer (*data); buffer != nullptr && buffer->getNumSamples() > 0)
+        {
+            if (decodedResponse != nullptr)
+                irBuffer.makeCopyOf (*decodedResponse);
+            else if (auto buffer = AudioTools::xmlToAudioBuffer (*data);
+                     buffer != nullptr && buffer->getNumSamples() > 0)
                 irBuffer = std::move (*buffer);
+        }
     }
 }
 

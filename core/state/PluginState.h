@@ -95,6 +95,8 @@ struct PluginState
     // document default (the new-state value, except cabEffectID 1), unreadable numbers read as 0, and every value
     // but the frequencies is limited to its knob's range (KnobRange).
     explicit PluginState (const juce::XmlElement& document);
+    // The same, with the response this document's impulse-response data decodes to already decoded.
+    PluginState (const juce::XmlElement& document, const juce::AudioBuffer<float>* decodedResponse);
 
     // The preset form when asPreset, else the state form.
     std::unique_ptr<juce::XmlElement> createXML (bool asPreset) const;

@@ -599,6 +599,53 @@ TEST (ProcessorBlock, StateWithUserResponsePlaysItWithZeroLatency)
     }
 }
 
+TEST (ProcessorState, APresetRecalledAgainBringsBackItsOwnResponse)
+{
+    // Two presets alike but for one sample of their responses, so their blocks differ in a few bytes only; each
+    // recalled in turn, again and again, and once more after four others have come between.
+    const auto first = impulseResponseState (2, 48000.0f);
+    auto second = impulseResponseState (2, 48000.0f);
+    {
+        PluginState altered (*second);
+        altered.irBuffer.setSample (1, 399, 0.25f);
+        second = altered.createXML (false);
+    }
+    std::vector<std::unique_ptr<juce::XmlElement>> others;
+    for (int k = 0; k < 4; ++k)
+    {
+        PluginState other (*first);
+        other.irBuffer.setSample (0, k, -1.0f);
+        others.push_back (other.createXML (false));
+    }
+
+    BrivonAmpPluginAudioProcessor p;
+    PlayerStandIn player (p);
+    player.prepare (48000.0, BLOCK, 1, 2);
+    const auto recall = [&p] (const juce::XmlElement& document, int id) {
+        const auto block = stateBlockOf (document);
+        p.setPreset (block.getData(), static_cast<int> (block.getSize()), id);
+        const PluginState expected (document);
+        const auto& response = p.getCurrentState().irBuffer;
+        ASSERT_EQ (response.getNumSamples(), expected.irBuffer.getNumSamples());
+        for (int c = 0; c < expected.irBuffer.getNumChannels(); ++c)
+            ASSERT_EQ (0, std::memcmp (response.getReadPointer (c), expected.irBuffer.getReadPointer (c),
+                                       sizeof (float) * (size_t) response.getNumSamples()))
+                << "preset " << id << ", channel " << c;
+        EXPECT_EQ (p.getCurrentState().irFileName, "Click.wav");
+        EXPECT_EQ (p.getCurrentState().currentPresetIndex, id);
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        recall (*first, 1);
+        recall (*second, 2);
+    }
+    for (int k = 0; k < 4; ++k)
+        recall (*others[(size_t) k], 10 + k);
+    recall (*second, 2);
+    recall (*first, 1);
+    p.deleteRetired();
+}
+
 TEST (ProcessorBlock, UserResponseAtAnotherRateIsConvertedForTheDevice)
 {
     BrivonAmpPluginAudioProcessor p;
