@@ -156,17 +156,25 @@ public:
     template <typename Shaper>
     void process (const float* in, float* out, int n, Shaper&& shape) noexcept
     {
+        processFrom ([in] (int i) noexcept { return in[i]; }, out, n, shape);
+    }
+
+    // process on the samples source (0) .. source (n - 1), each asked for once and in order just before it is
+    // pushed: a stage with a recursion of its own that feeds the oversampler overlaps with the pushes.
+    template <typename Source, typename Shaper>
+    void processFrom (Source&& source, float* out, int n, Shaper&& shape) noexcept
+    {
         head = OversamplerKernel::makeRoom (ring, RING_SIZE, head, n * SUB_SAMPLES);
         const int firstHead = head - SUB_SAMPLES;
         if constexpr (std::is_invocable_r_v<Lanes::Float4, Shaper&, Lanes::Float4>)
         {
             for (int i = 0; i < n; ++i)
-                head = OversamplerKernel::pushLanes (ring, head, lastSample, in[i], shape);
+                head = OversamplerKernel::pushLanes (ring, head, lastSample, source (i), shape);
         }
         else
         {
             for (int i = 0; i < n; ++i)
-                head = OversamplerKernel::push (ring, head, lastSample, in[i], shape);
+                head = OversamplerKernel::push (ring, head, lastSample, source (i), shape);
         }
         OversamplerKernel::sums (ring, firstHead, n, taps, window, out);
     }

@@ -59,15 +59,13 @@ void Enhancer::stepControls()
 template <bool STEP>
 void Enhancer::runChain (const float* in, float* out, int n)
 {
-    float driven[MAX_RUN], shaped[MAX_RUN];
-    for (int k = 0; k < n; ++k)
-    {
+    float shaped[MAX_RUN];
+    const auto driven = [this, in] (int k) {
         if (STEP && gain.step())
             computeGainStage();
-        driven[k] = processCut (gainStage, in[k]);
-    }
-
-    oversampler.process (driven, shaped, n, [] (auto w) {
+        return processCut (gainStage, in[k]);
+    };
+    oversampler.processFrom (driven, shaped, n, [] (auto w) {
         if constexpr (std::is_same_v<decltype (w), float>)
             return softClip (w);
         else
