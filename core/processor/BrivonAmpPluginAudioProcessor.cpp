@@ -742,11 +742,14 @@ void BrivonAmpPluginAudioProcessor::initAmpWithDefaultValue (double sampleRate)
 }
 
 // ---- setters --------------------------------------------------------------------------------------------------
+// Before the first preparation (no device opened yet) there is no amplifier or pedal: a setter then only stores its
+// value in the state.
 
 void BrivonAmpPluginAudioProcessor::setAmpParam (int index, float value)
 {
     editPreset ([&] (PluginState& state) {
-        ampProcessor->setParameter (index, value);
+        if (auto* amp = ampProcessor.get())
+            amp->setParameter (index, value);
         state.ampKnobValues.set (index, value);
     });
 }
@@ -755,14 +758,16 @@ void BrivonAmpPluginAudioProcessor::setPedalParam (int index, float value)
 {
     editPreset ([&] (PluginState& state) {
         state.pedalKnobValues.set (index, value);
-        pedalProcessor->setParameter (index, value);
+        if (auto* pedal = pedalProcessor.get())
+            pedal->setParameter (index, value);
     });
 }
 
 void BrivonAmpPluginAudioProcessor::setAmpOn (bool on)
 {
     editPreset ([&] (PluginState& state) {
-        ampProcessor->setSwitchFootState (footWord (! on));
+        if (auto* amp = ampProcessor.get())
+            amp->setSwitchFootState (footWord (! on));
         state.ampBypass = ! on;
     });
 }
@@ -779,8 +784,8 @@ void BrivonAmpPluginAudioProcessor::setCabOn (bool on)
 void BrivonAmpPluginAudioProcessor::setAmpChannel (int channel)
 {
     editPreset ([&] (PluginState& state) {
-        if (ampProcessor->hasMultiProcessor())
-            ampProcessor->switchToProcessor (channel);
+        if (auto* amp = ampProcessor.get(); amp != nullptr && amp->hasMultiProcessor())
+            amp->switchToProcessor (channel);
         state.ampChannel = channel;
     });
 }

@@ -900,6 +900,26 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
 // The editor hears of the commands in the order they were sent, each kind once while it waits; a preset recalled
 // on the audio thread with a user response brings its file name to the impulse-response panel on the message
 // thread.
+TEST (ProcessorSetters, BeforeAnyDeviceOpensTheyOnlyStoreTheirValues)
+{
+    // Without a sound card the program never prepares the processor, and the editor's knobs and switches still
+    // reach these setters.
+    BrivonAmpPluginAudioProcessor p;
+    p.setAmpParam (2, 0.75f);
+    p.setPedalParam (1, 0.25f);
+    p.setAmpOn (false);
+    p.setAmpChannel (1);
+    p.setCabOn (false);
+    const auto& state = p.getCurrentState();
+    EXPECT_FLOAT_EQ (state.ampKnobValues[2], 0.75f);
+    EXPECT_FLOAT_EQ (state.pedalKnobValues[1], 0.25f);
+    EXPECT_TRUE (state.ampBypass);
+    EXPECT_EQ (state.ampChannel, 1);
+    EXPECT_TRUE (state.cabBypass);
+    EXPECT_TRUE (state.presetEdited);
+    p.deleteRetired();
+}
+
 TEST (ProcessorCommands, ArriveInTheirOrderAndTheAudioThreadsResponseNameComesFromTheState)
 {
     PreparedWithEditor run;
