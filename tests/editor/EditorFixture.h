@@ -131,6 +131,18 @@ protected:
         return *editor;
     }
 
+    // A program change on MIDI channel 1 in one block on the prepared processor, as the audio thread has it: a
+    // preset mapped to that program replaces the state.
+    void sendProgramChange (int program)
+    {
+        juce::AudioBuffer<float> block (2, 128);
+        block.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::programChange (1, program), 0);
+        const juce::ScopedLock guard (processor->getCallbackLock());
+        processor->processBlock (block, midi);
+    }
+
     // Runs the message loop a moment: posted commands arrive, triggered clicks land.
     static void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
 
@@ -148,4 +160,33 @@ protected:
 
     std::unique_ptr<BrivonAmpPluginAudioProcessor> processor;
     std::unique_ptr<BrivonAmpPluginAudioProcessorEditor> editor;
+};
+
+// The processor prepared (preset 1 applied) with its own editor open, driven as the user does it.
+class PlayingEditorTest : public EditorOnProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorOnProcessorTest::SetUp();
+        prepare();
+        openActiveEditor();
+        deliverMessages();
+    }
+
+    void TearDown() override
+    {
+        // A call-out or overlay dialog still open goes with the editor.
+        deliverMessages();
+        EditorOnProcessorTest::TearDown();
+    }
+
+    // A click as the user's: through the button's own click path, delivered by the message loop.
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        deliverMessages();
+    }
+
+    juce::String shownPreset() const { return editor->topToolBar->presetDropdown.getName(); }
 };

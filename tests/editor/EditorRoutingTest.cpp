@@ -21,33 +21,9 @@
 
 namespace
 {
-class EditorRoutingTest : public EditorOnProcessorTest
+class EditorRoutingTest : public PlayingEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        EditorOnProcessorTest::SetUp();
-        prepare();
-        openActiveEditor();
-        deliverMessages();
-    }
-
-    void TearDown() override
-    {
-        // A call-out or overlay dialog still open goes with the editor.
-        deliverMessages();
-        EditorOnProcessorTest::TearDown();
-    }
-
-    // A click as the user's: through the button's own click path, delivered by the message loop.
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        deliverMessages();
-    }
-
-    juce::String shownPreset() const { return editor->topToolBar->presetDropdown.getName(); }
-
     // The preset as just applied: its stored name shown, nothing edited.
     void startUnedited()
     {
@@ -410,14 +386,7 @@ TEST_F (EditorRoutingTest, APresetFromTheMenuRefreshesEveryControl)
 TEST_F (EditorRoutingTest, AProgramChangeFromMidiRefreshesEveryControl)
 {
     MIDIConfig::programChangeConfigs[5]->presetId = 2;
-    juce::AudioBuffer<float> block (2, 128);
-    block.clear();
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::programChange (1, 5), 0);
-    {
-        const juce::ScopedLock guard (processor->getCallbackLock());
-        processor->processBlock (block, midi);
-    }
+    sendProgramChange (5);
     deliverMessages();
 
     EXPECT_EQ (state().currentPresetIndex, 2);

@@ -18,7 +18,8 @@
 #include <memory>
 #include <vector>
 
-// Writes down every box and answers questions with `answer`.
+// Writes down every box and answers questions with `answer`; with `holdQuestions`, questions that do not wait
+// for their answer stay open until answerHeld, as they do while the user thinks.
 class BoxRecorder
 {
 public:
@@ -28,7 +29,10 @@ public:
             boxes.push_back (box);
             if (onBox)
                 onBox (box);
-            closed (answer);
+            if (holdQuestions && box.okCancel && ! box.blocking)
+                held.push_back (std::move (closed));
+            else
+                closed (answer);
         });
     }
     ~BoxRecorder() { MessageBoxes::setPresenter ({}); }
@@ -36,8 +40,19 @@ public:
     BoxRecorder (const BoxRecorder&) = delete;
     BoxRecorder& operator= (const BoxRecorder&) = delete;
 
+    // Answers every question held so far, oldest first.
+    void answerHeld (bool ok)
+    {
+        auto open = std::move (held);
+        held.clear();
+        for (auto& closed : open)
+            closed (ok);
+    }
+
     std::vector<MessageBoxes::Box> boxes;
     bool answer = true;
+    bool holdQuestions = false;
+    std::vector<std::function<void (bool)>> held;
     std::function<void (const MessageBoxes::Box&)> onBox;
 };
 
