@@ -74,7 +74,7 @@ tsan test_dialogs
 tsan test_shell
 tsan test_state 'AppConfigTest.ThreadsSavingAtOnceLoseNothing'
 tsan test_catalogue 'CatalogueTest.SingletonsAreCreatedOnceAcrossThreadsAndClearedWhenDeleted'
-tsan test_editor 'EditorThreads.*:EditorRoutingTest.*:EditorImpulseResponseTest.*'
+tsan test_editor 'EditorThreads.*:EditorRoutingTest.*:EditorImpulseResponseTest.*:EditorPresetFlowsTest.*'
 
 if [ "$status" -ne 0 ]; then
     echo "== FAILED: see the test output above"

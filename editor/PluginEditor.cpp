@@ -13,6 +13,7 @@
 #include "editor/dialogs/AppInfoComponent.h"
 #include "editor/dialogs/MessageBoxes.h"
 #include "editor/dialogs/MidiSettingsComponent.h"
+#include "editor/dialogs/PresetActions.h"
 #include "editor/panels/PedalSelector.h"
 
 #include <cmath>
@@ -46,6 +47,61 @@ void showPanel (juce::Component* panel, bool visible)
 {
     if (panel != nullptr)
         panel->setVisible (visible);
+}
+
+// SAVE answered. Writes the current sound into the preset asked about, but only while that preset is still the
+// current one: a program change since the question has already replaced the sound to be saved.
+void savePresetDialogBoxChosen (int result, BrivonAmpPluginAudioProcessorEditor* editor, int presetId)
+{
+    if (result != 1 || editor == nullptr)
+        return;
+
+    auto& processor = editor->processor;
+    auto* presets = PresetsManager::instance();
+    auto* asked = &processor.getCurrentState();
+    if (asked->currentPresetIndex != presetId || ! presets->presetExists (presetId))
+        return;
+
+    // Made without the callback lock (a stored response makes a long document); a state that MIDI installs
+    // meanwhile is a new object, and the old one is deleted on this thread only, later.
+    const auto document = PresetActions::documentText (*asked);
+    if (&processor.getCurrentState() != asked)
+        return;
+
+    const auto failure = PresetActions::updateContent (*presets, presetId, document);
+    if (failure.isNotEmpty())
+    {
+        // Nothing was stored: the mark stays, so the sound still shows as unsaved.
+        MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Error",
+                                   "The preset could not be saved.\n" + failure);
+        return;
+    }
+
+    bool stillCurrent = false;
+    processor.editState ([&] (PluginState& state) {
+        stillCurrent = &state == asked;
+        if (stillCurrent)
+            state.presetEdited = false;
+    });
+    if (! stillCurrent)
+        return; // the refresh of the new state shows its own name
+
+    auto& dropdown = editor->topToolBar->presetDropdown;
+    dropdown.setName (presets->getPresetItem (presetId).name);
+    dropdown.repaint();
+}
+
+// DELETE answered: the preset asked about goes, even when a program change has made another one current since.
+// The state keeps its id and mark and the tool bar its name: the sound itself is still there to be saved anew.
+void deletePresetDialogBoxChosen (int result, BrivonAmpPluginAudioProcessorEditor* editor, int presetId)
+{
+    if (result != 1 || editor == nullptr)
+        return;
+
+    const auto failure = PresetActions::deletePreset (*PresetsManager::instance(), presetId);
+    if (failure.isNotEmpty())
+        MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Error",
+                                   "The preset could not be deleted.\n" + failure);
 }
 
 // A tile's power switch sits left of the tile, level with the lower part of its picture.
@@ -155,9 +211,10 @@ BrivonAmpPluginAudioProcessorEditor::~BrivonAmpPluginAudioProcessorEditor()
     // First of all, so the processor posts nothing more to an editor that is going.
     processor.editorBeingDeleted (this);
 
-    // A pedal chooser still open in its call-out goes with the editor it points into.
+    // A pedal chooser still open in its call-out, and a Save As window still open, go with the editor they lie
+    // over, before the parts they reach into.
     for (auto* child : juce::Array<juce::Component*> (getChildren()))
-        if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+        if (dynamic_cast<juce::CallOutBox*> (child) != nullptr || dynamic_cast<PresetSavingWindow*> (child) != nullptr)
             delete child;
 }
 
@@ -383,13 +440,9 @@ void BrivonAmpPluginAudioProcessorEditor::buttonClicked (juce::Button* button)
     else if (id == ID_BTN_PRESET_SAVE_AS)
         openSaveAs();
     else if (id == ID_BTN_PRESET_SAVE)
-    {
-        // Overwriting the current preset's row after a question comes with the preset dialogs; without a row
-        // to overwrite, SAVE is SAVE AS.
-        const int current = processor.getCurrentState().currentPresetIndex;
-        if (current == 0 || ! PresetsManager::instance()->presetExists (current))
-            openSaveAs();
-    }
+        askToOverwritePreset();
+    else if (id == ID_BTN_PRESET_DELETE)
+        askToDeletePreset();
     else if (id == ID_BTN_LOAD_IR)
         chooseImpulseResponseFile();
     else if (button == pedalUnit.get())
@@ -513,6 +566,34 @@ void BrivonAmpPluginAudioProcessorEditor::applyPreset (int presetId)
 }
 
 void BrivonAmpPluginAudioProcessorEditor::openSaveAs() { PresetSavingWindow::open (*this, *this); }
+
+void BrivonAmpPluginAudioProcessorEditor::askToOverwritePreset()
+{
+    // Without a row to overwrite, SAVE is SAVE AS.
+    const int presetId = processor.getCurrentState().currentPresetIndex;
+    if (presetId == 0 || ! PresetsManager::instance()->presetExists (presetId))
+    {
+        openSaveAs();
+        return;
+    }
+
+    // The answer acts on the preset asked about, not on whatever is current by then.
+    MessageBoxes::ask (juce::MessageBoxIconType::QuestionIcon, "Warning", "Are you sure to overwrite this preset?",
+                       this, [this, presetId] (bool ok) { savePresetDialogBoxChosen (ok ? 1 : 0, this, presetId); });
+}
+
+void BrivonAmpPluginAudioProcessorEditor::askToDeletePreset()
+{
+    const int presetId = processor.getCurrentState().currentPresetIndex;
+    if (presetId == 0)
+    {
+        MessageBoxes::showMessageBlocking (juce::MessageBoxIconType::InfoIcon, {}, "Please select a preset to delete.");
+        return;
+    }
+
+    MessageBoxes::ask (juce::MessageBoxIconType::QuestionIcon, "Warning", "Are you sure to delete this preset?", this,
+                       [this, presetId] (bool ok) { deletePresetDialogBoxChosen (ok ? 1 : 0, this, presetId); });
+}
 
 void BrivonAmpPluginAudioProcessorEditor::showPresetName (const juce::String& name)
 {

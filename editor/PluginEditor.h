@@ -127,6 +127,9 @@ private:
     // Applies the preset of that id from the database; nothing for an id without a readable document.
     void applyPreset (int presetId);
     void openSaveAs();
+    // SAVE and DELETE: the question about the current preset, answered later (never after the editor is gone).
+    void askToOverwritePreset();
+    void askToDeletePreset();
     void chooseImpulseResponseFile();
     void openPedalChooser();
     // The amplifier's panel, or the cabinet side's, and the chooser's tab of that side.

@@ -64,6 +64,9 @@ PresetSavingWindow* PresetSavingWindow::open (juce::Component& editor, Host& hos
 {
     auto* window = new PresetSavingWindow (host);
     window->setBounds (editor.getLocalBounds());
+    // On top, so that a panel the editor builds while the window is open (a preset recalled by MIDI) comes
+    // behind it rather than over the dialog box.
+    window->setAlwaysOnTop (true);
     editor.addAndMakeVisible (window);
     window->toFront (false);
     if (window->isShowing())
