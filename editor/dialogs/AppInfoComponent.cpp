@@ -11,6 +11,7 @@ namespace
 const juce::Colour PANEL { 0xff2e3238 };
 const juce::Colour TITLE_STRIP { 0xff16161b };
 const juce::Colour AMBER { 0xffe19f11 };
+const juce::Colour DISABLED_BODY { 0xff464a52 }; // a button with nothing to do: grey, its text dimmed
 } // namespace
 
 const char* const AppInfoComponent::ABOUT_TEXT =
@@ -81,9 +82,14 @@ AppInfoComponent::AppInfoComponent (const juce::String& checkAddress, const juce
         button->addListener (this);
         addAndMakeVisible (*button);
     }
-    // Without a web site there is nowhere to send the user.
+    // Without a web site there is nowhere to send the user, and without an update service nothing to ask (a
+    // check would only end in the network error box). Such buttons are disabled, and look it.
     helpCenterButton.setEnabled (haveWebsite);
     learnMoreButton.setEnabled (haveWebsite);
+    checkUpdateButton.setEnabled (checkAddress.isNotEmpty());
+    for (auto* button : { &checkUpdateButton, &helpCenterButton, &learnMoreButton })
+        if (! button->isEnabled())
+            button->setColour (juce::TextButton::buttonColourId, DISABLED_BODY);
 
     addChildComponent (busyOverlay);
     spinner.setPercentageDisplay (false);

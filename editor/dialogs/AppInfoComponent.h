@@ -19,7 +19,7 @@ class AppInfoComponent : public juce::Component,
 {
 public:
     // The update service and the product web site, the build's own unless a test names others. The web-site
-    // buttons are disabled while the site is no plain https:// address.
+    // buttons are disabled while the site is no plain https:// address, "Check Update" while there is no service.
     explicit AppInfoComponent (const juce::String& checkAddress = URL_CHECK_UPDATE,
                                const juce::String& websiteAddress = URL_WEBSITE);
     // Ends a check under way, and waits for its worker, before anything the worker writes is released.

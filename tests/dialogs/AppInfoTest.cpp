@@ -253,10 +253,27 @@ TEST_F (AboutPanel, ClosingWithTheEditorWhileACheckRunsEndsItAndNothingArrivesLa
 
 TEST_F (AboutPanel, TheWebButtonsOpenOnlyAConfiguredSiteAndCloseDismissesTheOverlay)
 {
-    auto& withoutSite = open ({}, {});
-    EXPECT_FALSE (withoutSite.helpCenterButton.isEnabled());
-    EXPECT_FALSE (withoutSite.learnMoreButton.isEnabled());
-    EXPECT_TRUE (withoutSite.checkUpdateButton.isEnabled());
+    // The default build names neither a site nor a service: nothing to open, nothing to ask, and the buttons
+    // show it, grey rather than gold.
+    const juce::Point<int> bodyOf[] = {
+        { Layout::CHECK_UPDATE_BUTTON.getX() + 6, Layout::CHECK_UPDATE_BUTTON.getY() + 4 },
+        { Layout::HELP_CENTER_BUTTON.getX() + 6, Layout::HELP_CENTER_BUTTON.getY() + 4 },
+        { Layout::LEARN_MORE_BUTTON.getX() + 6, Layout::LEARN_MORE_BUTTON.getY() + 4 }
+    };
+    auto& withoutEither = open ({}, {});
+    EXPECT_FALSE (withoutEither.checkUpdateButton.isEnabled());
+    EXPECT_FALSE (withoutEither.helpCenterButton.isEnabled());
+    EXPECT_FALSE (withoutEither.learnMoreButton.isEnabled());
+    auto picture = paintComponent (withoutEither);
+    for (const auto point : bodyOf)
+        EXPECT_FALSE (colourNear (picture.getPixelAt (point.x, point.y), 0xffe19f11, 40)) << point.toString();
+    delete panel.getComponent();
+
+    auto& withService = open ("https://updates.example.org/Api/check_update", {});
+    EXPECT_TRUE (withService.checkUpdateButton.isEnabled());
+    EXPECT_FALSE (withService.learnMoreButton.isEnabled());
+    picture = paintComponent (withService);
+    EXPECT_TRUE (colourNear (picture.getPixelAt (bodyOf[0].x, bodyOf[0].y), 0xffe19f11, 8));
     delete panel.getComponent();
 
     auto& p = open ({}, SITE);

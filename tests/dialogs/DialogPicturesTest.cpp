@@ -87,16 +87,22 @@ TEST_F (DialogPictures, AboutPanelIdleAndBusy)
     DarkEditor editor;
     MaskView mask;
     editor.addChildComponent (mask);
-    auto created = std::make_unique<AppInfoComponent> (juce::String(), "https://tonzik.example.org/");
+    // A service nobody answers at (the discard port): the check ends at once, in the error box.
+    auto created =
+        std::make_unique<AppInfoComponent> ("http://127.0.0.1:9/Api/check_update", "https://tonzik.example.org/");
     auto& panel = *created;
     mask.show (std::move (created));
     writeArtefact (paintComponent (panel), "about.png");
     writeArtefact (paintComponent (editor), "about-over-editor.png");
 
-    // Painted before the result of the check (none: no service) is delivered.
+    // Painted before the result of the check is delivered.
     panel.buttonClicked (&panel.checkUpdateButton);
     writeArtefact (paintComponent (panel), "about-busy.png");
     EXPECT_TRUE (panel.busyOverlay.isVisible());
     ASSERT_TRUE (deliverUntil ([&] { return ! boxes.boxes.empty(); }));
     EXPECT_EQ (panel.getWidth(), EditorLayout::AppInfo::WIDTH);
+
+    // As the default build has it: no service, no site, and so three buttons with nothing to do.
+    AppInfoComponent bare ({}, {});
+    writeArtefact (paintComponent (bare), "about-without-site.png");
 }
