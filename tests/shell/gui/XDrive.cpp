@@ -6,13 +6,17 @@
 //   tonzik_xdrive find NAME SECONDS     waits for a mapped top-level window of that name; prints "x y w h"
 //   tonzik_xdrive gone NAME SECONDS     waits until no mapped window has that name
 //   tonzik_xdrive list                  prints "id x y w h name" for every mapped top-level window
-//   tonzik_xdrive click X Y             moves the pointer to (X, Y) and clicks the left button
+//   tonzik_xdrive click X Y [MS]        moves the pointer to (X, Y) and clicks the left button, held MS ms (300: JUCE's
+//                                       menus look at the button state a few times a second; a text field wants
+//                                       less, since JUCE takes a press of over 300 ms for a drag)
 //   tonzik_xdrive drag X1 Y1 X2 Y2      presses the left button at (X1, Y1), moves to (X2, Y2) and releases it there
 //   tonzik_xdrive key KEYSYM            presses and releases a key ("Return", "Escape", ...)
+//   tonzik_xdrive type TEXT             types printable ASCII text key by key, with Shift where a character needs it
 //   tonzik_xdrive close NAME            sends WM_DELETE_WINDOW to the window of that name
 //
 // Exit status 0 on success, 1 when a wait runs out or a window is missing, 2 on bad use or no display.
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -132,12 +136,42 @@ void glideTo (Display* display, int x, int y, int steps = 10)
     }
 }
 
+// Presses and releases one key, with Shift held around it when asked.
+void tap (Display* display, KeyCode code, bool shifted)
+{
+    const KeyCode shift = XKeysymToKeycode (display, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent (display, shift, True, CurrentTime);
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XSync (display, False);
+    pause (30);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent (display, shift, False, CurrentTime);
+    XSync (display, False);
+    pause (30);
+}
+
+// Types each character through the key that gives it (printable ASCII keysyms equal their codes); false for a
+// character the keyboard map lacks.
+bool typeText (Display* display, const std::string& text)
+{
+    for (const char c : text)
+    {
+        const KeySym symbol = (KeySym) (unsigned char) c;
+        const KeyCode code = XKeysymToKeycode (display, symbol);
+        if (c < 0x20 || c > 0x7e || code == 0)
+            return false;
+        tap (display, code, XkbKeycodeToKeysym (display, code, 0, 0) != symbol);
+    }
+    return true;
+}
+
 int usage()
 {
-    std::fprintf (
-        stderr,
-        "usage: tonzik_xdrive prepare | find|gone NAME SECONDS | list | click X Y | drag X1 Y1 X2 Y2 | key KEYSYM | "
-        "close NAME\n");
+    std::fprintf (stderr, "usage: tonzik_xdrive prepare | find|gone NAME SECONDS | list | click X Y [MS] | drag X1 Y1 "
+                          "X2 Y2 | key KEYSYM | "
+                          "type TEXT | close NAME\n");
     return 2;
 }
 } // namespace
@@ -187,13 +221,13 @@ int main (int argc, char** argv)
         for (const auto& w : mappedTopWindows (display))
             std::printf ("0x%lx %d %d %d %d %s\n", (unsigned long) w.id, w.x, w.y, w.width, w.height, w.name.c_str());
     }
-    else if (command == "click" && argc == 4)
+    else if (command == "click" && (argc == 4 || argc == 5))
     {
         glideTo (display, std::atoi (argv[2]), std::atoi (argv[3]));
         pause (400);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
         XSync (display, False);
-        pause (300); // JUCE's menus look at the button state a few times a second
+        pause (argc == 5 ? std::atoi (argv[4]) : 300);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XSync (display, False);
     }
@@ -216,13 +250,12 @@ int main (int argc, char** argv)
         if (code == 0)
             status = usage();
         else
-        {
-            XTestFakeKeyEvent (display, code, True, CurrentTime);
-            XSync (display, False);
-            pause (50);
-            XTestFakeKeyEvent (display, code, False, CurrentTime);
-            XSync (display, False);
-        }
+            tap (display, code, false);
+    }
+    else if (command == "type" && argc == 3)
+    {
+        if (! typeText (display, argv[2]))
+            status = usage();
     }
     else if (command == "close" && argc == 3)
     {

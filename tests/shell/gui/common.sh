@@ -9,7 +9,15 @@
 build="$(cd "${1:-build}" && pwd)"
 if [ "${2:-}" != "--on-display" ]; then
     # -noreset: the atoms that tonzik_xdrive prepares must outlive its own connection.
-    exec xvfb-run -a -s "-noreset -screen 0 1600x900x24" bash "$0" "$build" --on-display
+    display=(xvfb-run -a -s "-noreset -screen 0 1600x900x24" bash "$0" "$build" --on-display)
+    # Every JACK server of the machine registers in one table in /dev/shm that holds 8, and one that was killed
+    # keeps its place there: a script that starts its own server (own_shm set) gets a /dev/shm of its own where
+    # the system lets it, so that neither leftovers nor other tests' servers can stop it.
+    if [ -n "${own_shm:-}" ] && unshare -m --propagation private true 2> /dev/null; then
+        exec unshare -m --propagation private bash -c 'mount -t tmpfs -o mode=1777 tmpfs /dev/shm && exec "$@"' \
+            bash "${display[@]}"
+    fi
+    exec "${display[@]}"
 fi
 artefacts="$build/artefacts${folder:+/$folder}"
 app="$build/shell/TonzikAmp"
@@ -112,8 +120,8 @@ start_program() {
         || fail "window is ${ww}x${wh}: expected 1200 wide and 620 plus a menu bar high"
 }
 
-# A click at editor coordinates (x, y).
-click_editor() { "$xdrive" click $((wx + $1)) $((wy + menubar + $2)); }
+# A click at editor coordinates (x, y); a third argument holds the button that many ms (see tonzik_xdrive).
+click_editor() { "$xdrive" click $((wx + $1)) $((wy + menubar + $2)) ${3:+"$3"}; }
 
 # Asks the program to quit as the window's close button does and waits for it to end well and save.
 quit_program() {

@@ -3,8 +3,11 @@
 # home folder of its own, playing into a JACK server of the test's own on the dummy driver (so the processor runs
 # and its first preparation applies the first preset), then, as a guitarist would: chooses another amplifier in
 # the side panel, drags one of its knobs, steps to the next preset and back, opens the cabinet tile's menu and
-# chooses "IR Loader", and quits. Each step is checked on a screenshot against the pictures the build generated;
-# the sound state the program saved ("filterState") must hold the outcome. Screenshots of every step go to
+# chooses "IR Loader", saves the sound with SAVE AS under a typed name and a new category, answers SAVE's question
+# with OK and DELETE's with Cancel, maps a MIDI program to a preset in the MIDI settings and presses OK, opens the
+# about panel and closes it, and quits. Each step is checked on a screenshot against the pictures the build
+# generated; the preset database must hold the new preset (read with sqlite3), the application settings the MIDI
+# mapping, and the sound state the program saved ("filterState") the outcome. Screenshots of every step go to
 # <build>/artefacts/endtoend/. Skips (exit 0, with a message) where no JACK server can be started.
 #
 #   bash tests/shell/gui/endtoend.sh [BUILD_DIR]        (default: build)
@@ -12,6 +15,7 @@ set -euo pipefail
 
 name=endtoend
 folder=endtoend
+own_shm=1
 source "$(dirname "$0")/common.sh" "$@"
 rm -f "$artefacts"/*
 [ -x "$statedump" ] || { echo "$name: $statedump is missing (build first)"; exit 1; }
@@ -33,6 +37,16 @@ differing_pixels() {
     convert "$1" -crop "${w}x${h}+${x}+$((y + menubar))" +repage "$home/region-a.png"
     convert "$2" -crop "${w}x${h}+${x}+$((y + menubar))" +repage "$home/region-b.png"
     compare -metric AE "$home/region-a.png" "$home/region-b.png" null: 2>&1 || true
+}
+# Whether screenshot $shot shows at editor (x, y) colour $4, the band of the dialog named $1; says why when not. With
+# "gone" first, whether it does not.
+dialog_at() {
+    if [ "$1" = gone ]; then
+        shift
+        [ "$(pixel "$shot" "$2" $(($3 + menubar)))" != "$4" ] || { why="the $1 is still open"; return 1; }
+    else
+        [ "$(pixel "$shot" "$2" $(($3 + menubar)))" = "$4" ] || { why="no $1"; return 1; }
+    fi
 }
 preset_name="72 10 180 24"
 knob="166 365 45 45" # the first knob of amplifier 914's panel (860 x 330 at 32, 151)
@@ -81,13 +95,18 @@ back_again() {
 }
 shoot_window 5-previous-preset.png back_again
 
+# Clicks editor (x, y) and waits for a menu window to open there: its place in px, py, pw, ph.
+open_menu() {
+    click_editor "$1" "$2"
+    popup="$("$xdrive" find menu 5)" || return 1
+    read -r px py pw ph <<< "$popup"
+    sleep 0.5 # a menu takes no click in its first moments
+}
+
 # The cabinet tile's menu ("Cabinets", then "IR Loader", 20 px each), and its second item.
 chosen=0
 for _ in 1 2 3; do
-    click_editor 585 129
-    popup="$("$xdrive" find menu 5)" || continue
-    read -r px py pw ph <<< "$popup"
-    sleep 0.5 # a menu takes no click in its first moments
+    open_menu 585 129 || continue
     import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$artefacts/6-cabinet-menu.png"
     "$xdrive" click $((px + pw / 2)) $((py + ph / 2 + 10))
     if "$xdrive" gone menu 5; then
@@ -105,13 +124,130 @@ loader_shown() {
 }
 shoot_window 7-ir-loader.png loader_shown
 
+# SAVE AS: a name typed, a new category typed into the category box, OK. The window darkens the editor with its box
+# (320 x 237) in the middle, at (440, 191).
+click_editor 397 22
+save_as_open() {
+    shot="$1"
+    dialog_at "Save As window" 450 215 1B1B1F && hasText "Save As title" 560 195 80 26
+}
+shoot_window 8-save-as.png save_as_open
+# The category box's text field opens on a click short enough not to count as a drag.
+click_editor 640 273 60
+"$xdrive" type "Gig Crunch 2"
+click_editor 600 327 60
+"$xdrive" type "Friday Set"
+"$xdrive" key Return
+save_as_filled() {
+    shot="$1"
+    hasText "preset name field" 545 261 190 24 && hasText "category field" 545 315 150 24
+}
+shoot_window 9-save-as-filled.png save_as_filled
+click_editor 721 407
+saved_as() {
+    shot="$1"
+    # The window has gone, and the tool bar shows the new name unmarked.
+    dialog_at gone "Save As window" 450 215 1B1B1F || return 1
+    [ "$(differing_pixels "$shot" "$artefacts/7-ir-loader.png" "$preset_name")" -gt 50 ] \
+        || { why="the preset name did not change"; return 1; }
+}
+shoot_window 10-saved-as.png saved_as
+
+# SAVE now asks about the new preset; OK (Return) overwrites it. DELETE asks too; Cancel (Escape) keeps it.
+answer_question() {
+    local key="$1" shot_name="$2"
+    "$xdrive" find Warning 10 > /dev/null || fail "the $shot_name question did not open"
+    read -r qx qy qw qh <<< "$("$xdrive" find Warning 1)"
+    question_painted() { hasText "question" 0 $((-menubar)) "$qw" "$qh"; }
+    shoot_until "$artefacts/$shot_name.png" "$qx $qy $qw $qh" question_painted || fail "$shot_name: $why"
+    for _ in $(seq 10); do
+        "$xdrive" key "$key"
+        ! "$xdrive" gone Warning 1 || return 0
+    done
+    fail "the $shot_name question did not close"
+}
+click_editor 317 22
+answer_question Return 11-save-question
+click_editor 477 22
+answer_question Escape 12-delete-question
+
+# The MIDI settings: program 6 mapped through its preset cell's menu (the first catalog's submenu, its second
+# preset), then OK. The dialog (430 x 456) lies centred, at (385, 82); the table's rows are 24 high from 177.
+click_editor 1090 21
+midi_open() {
+    shot="$1"
+    dialog_at "MIDI Settings dialog" 395 90 16161B && hasText "program table" 397 177 50 140
+}
+shoot_window 13-midi-settings.png midi_open
+mapped=0
+for _ in 1 2 3; do
+    open_menu 620 333 || continue
+    "$xdrive" click $((px + pw / 2)) $((py + 10))
+    sleep 0.5
+    # The submenu is the menu window right of the first.
+    submenu="$("$xdrive" list | awk -v x="$px" '$NF == "menu" && $2 > x { print $2, $3, $4, $5; exit }')"
+    if [ -n "$submenu" ]; then
+        read -r sx sy sw sh <<< "$submenu"
+        import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$artefacts/14-midi-preset-menu.png"
+        "$xdrive" click $((sx + sw / 2)) $((sy + 30))
+        if "$xdrive" gone menu 5; then
+            mapped=1
+            break
+        fi
+    fi
+    "$xdrive" key Escape
+    "$xdrive" key Escape
+done
+[ "$mapped" -eq 1 ] || fail "the preset menu of the program table did not open or close"
+program_mapped() {
+    shot="$1"
+    hasText "preset of program 6" 450 322 340 22
+}
+shoot_window 15-midi-mapped.png program_mapped
+click_editor 778 517
+midi_closed() {
+    shot="$1"
+    dialog_at gone "MIDI Settings dialog" 395 90 16161B
+}
+shoot_window 16-midi-closed.png midi_closed
+# The application settings keep a value that is an XML document as an element of its own.
+cp "$home/.config/TonzikAmp/TonzikAmp.settings" "$artefacts/TonzikAmp.settings" 2> /dev/null \
+    || fail "OK wrote no application settings file"
+grep -A1 '<VALUE name="MIDISettings">' "$artefacts/TonzikAmp.settings" | grep -q '<MIDISettings>' \
+    || fail "no MIDISettings value in the application settings (see $artefacts/TonzikAmp.settings)"
+grep -qF '<PC Number="6" Preset="2"/>' "$artefacts/TonzikAmp.settings" \
+    || fail "MIDISettings does not map program 6 to preset 2 (see $artefacts/TonzikAmp.settings)"
+
+# The about panel (525 x 300 at 338, 160), then its close button.
+click_editor 1150 21
+about_open() {
+    shot="$1"
+    dialog_at "about panel" 345 200 2E3238 && hasText "about text" 486 233 330 120
+}
+shoot_window 17-about.png about_open
+click_editor 845 177
+about_closed() {
+    shot="$1"
+    dialog_at gone "about panel" 345 200 2E3238 || return 1
+    [ "$(differing_pixels "$shot" "$artefacts/10-saved-as.png" "0 44 924 461")" -lt 100 ] \
+        || { why="the editor did not come back as it was"; return 1; }
+}
+shoot_window 18-about-closed.png about_closed
+
 quit_program
+database="$home/Documents/Brivon/TonzikAmp/Presets/Presets.db"
+[ -f "$database" ] || fail "no preset database at $database"
+saved="$(sqlite3 "$database" "SELECT id || '|' || catalog FROM presets WHERE name = 'Gig Crunch 2'")"
+new_id="${saved%%|*}"
+[ "${saved#*|}" = "Friday Set" ] && [ "$new_id" -gt 0 ] || fail "Presets.db holds no 'Gig Crunch 2' in 'Friday Set' (found '$saved')"
 state="$("$statedump" "$settings")" || fail "the saved filterState cannot be read"
 echo "$state" > "$artefacts/filterState.xml"
-# Back at the first preset, edited since by the choice of the user's response.
-for element in '<CurrentPresetIndex Value="1"/>' '<AmpEffectID Value="905"/>' '<CabEffectID Value="-1"/>' \
-    '<PresetEdited Value="1"/>'; do
+# The sound saved as the new preset, the user's response chosen, nothing edited since.
+for element in "<CurrentPresetIndex Value=\"$new_id\"/>" '<AmpEffectID Value="905"/>' '<CabEffectID Value="-1"/>' \
+    '<PresetEdited Value="0"/>'; do
     grep -qF "$element" <<< "$state" || fail "the saved state lacks $element (see $artefacts/filterState.xml)"
 done
+stored="$(sqlite3 "$database" "SELECT content FROM presets WHERE id = $new_id")"
+grep -qF '<CabEffectID Value="-1"/>' <<< "$stored" || fail "the new preset's document lacks the user's response"
 
 echo "$name: OK (screenshots in $artefacts/)"
