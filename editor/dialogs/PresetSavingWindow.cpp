@@ -105,9 +105,10 @@ void PresetSavingWindow::saveAndClose()
         return;
     }
 
+    auto* saved = &host.getCurrentState();
     int newId = 0;
-    const auto failure = PresetActions::insertPreset (
-        *PresetsManager::instance(), name, PresetActions::documentText (host.getCurrentState()), category, newId);
+    const auto failure = PresetActions::insertPreset (*PresetsManager::instance(), name,
+                                                      PresetActions::documentText (*saved), category, newId);
     if (failure.isNotEmpty())
     {
         // Nothing was stored: say so, and keep what the user typed for another try.
@@ -116,15 +117,19 @@ void PresetSavingWindow::saveAndClose()
         return;
     }
 
-    // The new row is the current preset from now on, so the next SAVE overwrites it and not the old one.
-    if (newId > 0)
-    {
-        host.editState ([newId] (PluginState& state) {
+    // The new row is the current preset from now on, so the next SAVE overwrites it and not the old one. A preset
+    // that MIDI recalled during the insert is another sound: it keeps its own id, and its refresh shows its name.
+    bool stillCurrent = false;
+    host.editState ([&] (PluginState& state) {
+        stillCurrent = &state == saved;
+        if (stillCurrent && newId > 0)
+        {
             state.currentPresetIndex = newId;
             state.presetEdited = false;
-        });
-    }
-    host.showPresetName (name);
+        }
+    });
+    if (stillCurrent)
+        host.showPresetName (name);
     close();
 }
 

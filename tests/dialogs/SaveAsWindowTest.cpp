@@ -17,10 +17,15 @@ public:
     StandInEditor() { setSize (EditorLayout::Frame::WIDTH, EditorLayout::Frame::HEIGHT); }
 
     PluginState& getCurrentState() override { return state; }
-    void editState (const std::function<void (PluginState&)>& write) override { write (state); }
+    // Writes into `recalled` when set: the state a MIDI program change installed since the window read `state`.
+    void editState (const std::function<void (PluginState&)>& write) override
+    {
+        write (recalled != nullptr ? *recalled : state);
+    }
     void showPresetName (const juce::String& name) override { shownNames.add (name); }
 
     PluginState state;
+    PluginState* recalled = nullptr;
     juce::StringArray shownNames;
 };
 
@@ -186,6 +191,24 @@ TEST_F (SaveAsWindow, OkStoresTheSoundUnderANewCategoryAndMakesItTheCurrentPrese
     EXPECT_EQ (editor->shownNames, juce::StringArray ("My Lead"));
     EXPECT_EQ (editor->state.currentPresetIndex, stored.id);
     EXPECT_FALSE (editor->state.presetEdited);
+}
+
+TEST_F (SaveAsWindow, APresetRecalledDuringTheInsertKeepsItsOwnIdAndName)
+{
+    PluginState recalled;
+    recalled.currentPresetIndex = 2;
+    editor->recalled = &recalled;
+    editor->state.reverbMix = 0.125f;
+    enter ("Mid Song", "Live");
+    click (window->dialogBox.okButton);
+
+    // The sound on screen at OK is stored; the recalled one is not taken for it.
+    const auto stored = presetNamed ("Mid Song");
+    ASSERT_GT (stored.id, 0);
+    EXPECT_EQ (stored.content, PresetActions::documentText (editor->state));
+    EXPECT_EQ (window, nullptr);
+    EXPECT_EQ (recalled.currentPresetIndex, 2);
+    EXPECT_TRUE (editor->shownNames.isEmpty());
 }
 
 TEST_F (SaveAsWindow, OkWithAnExistingCategoryAddsToIt)
