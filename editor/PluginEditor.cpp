@@ -77,13 +77,8 @@ void savePresetDialogBoxChosen (int result, BrivonAmpPluginAudioProcessorEditor*
         return;
     }
 
-    bool stillCurrent = false;
-    processor.editState ([&] (PluginState& state) {
-        stillCurrent = &state == asked;
-        if (stillCurrent)
-            state.presetEdited = false;
-    });
-    if (! stillCurrent)
+    const auto edit = [&processor] (const std::function<void (PluginState&)>& write) { processor.editState (write); };
+    if (! PresetActions::markStored (edit, asked, presetId))
         return; // the refresh of the new state shows its own name
 
     auto& dropdown = editor->topToolBar->presetDropdown;

@@ -31,3 +31,17 @@ juce::String PresetActions::insertPreset (PresetsManager& presets, const juce::S
     newId = juce::isPositiveAndBelow (rowId, (juce::int64) std::numeric_limits<int>::max()) ? (int) rowId : 0;
     return result;
 }
+
+bool PresetActions::markStored (const StateEdit& edit, const PluginState* saved, int presetId)
+{
+    bool stillCurrent = false;
+    edit ([&] (PluginState& state) {
+        stillCurrent = &state == saved;
+        if (stillCurrent)
+        {
+            state.currentPresetIndex = presetId;
+            state.presetEdited = false;
+        }
+    });
+    return stillCurrent;
+}

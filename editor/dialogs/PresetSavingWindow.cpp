@@ -119,16 +119,8 @@ void PresetSavingWindow::saveAndClose()
 
     // The new row is the current preset from now on, so the next SAVE overwrites it and not the old one. A preset
     // that MIDI recalled during the insert is another sound: it keeps its own id, and its refresh shows its name.
-    bool stillCurrent = false;
-    host.editState ([&] (PluginState& state) {
-        stillCurrent = &state == saved;
-        if (stillCurrent && newId > 0)
-        {
-            state.currentPresetIndex = newId;
-            state.presetEdited = false;
-        }
-    });
-    if (stillCurrent)
+    const auto edit = [this] (const std::function<void (PluginState&)>& write) { host.editState (write); };
+    if (newId <= 0 || PresetActions::markStored (edit, saved, newId))
         host.showPresetName (name);
     close();
 }
