@@ -252,7 +252,7 @@ void paintPanel (juce::Graphics& g, const Cabinet& cab, float scale)
     Drawing::text (g, "POWER", Rect (700.0f, 76.0f, 73.0f, 16.0f), ArtworkFonts::get (ArtworkFonts::sansBold, 12.0f),
                    juce::Colour (0xffe8e8e8), juce::Justification::centred, 0.1f);
 
-    // The cabinet on the floor below, its specification plate to the left and a microphone at its speaker.
+    // The cabinet on the floor below, its rating plate to the left and a microphone at its speaker.
     const Rect cabArea (230.0f, 120.0f, 340.0f, 218.0f);
     paintCabinet (g, cab, cabArea, scale);
 

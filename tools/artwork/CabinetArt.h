@@ -9,7 +9,7 @@
 
 // The cabinet panels: a control plate across the top, where the editor puts the presence, high-cut and
 // low-cut knobs and the power switch, over the cabinet itself with its speakers behind the grille, its
-// specification plate and a microphone in front of it.
+// rating plate and a microphone in front of it.
 namespace CabinetArt
 {
 constexpr int PANEL_W = 800;
