@@ -385,6 +385,14 @@ void BrivonAmpPluginAudioProcessor::postCommandToEditor (int command, bool locke
     }
 }
 
+bool BrivonAmpPluginAudioProcessor::hasPendingCommands() const noexcept
+{
+    for (const auto& pending : pendingCommands)
+        if (pending.load() != 0)
+            return true;
+    return false;
+}
+
 void BrivonAmpPluginAudioProcessor::deliverCommands()
 {
     struct Pending

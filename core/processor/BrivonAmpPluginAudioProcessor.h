@@ -182,6 +182,8 @@ public:
     MIDIProcessor& getMidiHandler() noexcept { return midiProcessor; }
 
     static constexpr int COMMAND_POLL_MS = 10;
+    // True while a command waits for the message thread to hand it to the editor.
+    bool hasPendingCommands() const noexcept;
 
 private:
     // Something ran or changed since the last preparation.

@@ -143,8 +143,20 @@ protected:
         processor->processBlock (block, midi);
     }
 
-    // Runs the message loop a moment: posted commands arrive, triggered clicks land.
-    static void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    // Runs the message loop until what was posted so far has been handled (triggered clicks land) and the
+    // processor's commands have reached the editor, then a moment more for what those set off. A fixed wait
+    // alone is too short for a sanitizer build on a busy machine.
+    void deliverMessages()
+    {
+        auto* messages = juce::MessageManager::getInstance();
+        const auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while ((! *reached || (processor != nullptr && processor->hasPendingCommands()))
+               && juce::Time::getMillisecondCounter() < deadline)
+            messages->runDispatchLoopUntil (5);
+        messages->runDispatchLoopUntil (30);
+    }
 
     // The stored time of the last successful update check; no text removes the key.
     static void setCheckUpdateTime (const juce::String& text)
