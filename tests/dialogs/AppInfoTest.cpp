@@ -212,15 +212,17 @@ TEST_F (AboutPanel, TheBusyCoverLiesOverThePanelUntilTheAnswerArrivesAndACheckCa
     }
     EXPECT_TRUE (boxes.boxes.empty());
 
-    // The spinner turns: two pictures a little apart differ.
+    // The spinner turns: a later picture differs.
     const auto first = paintComponent (p.spinner);
-    deliverMessages (120);
-    const auto second = paintComponent (p.spinner);
-    bool turned = false;
-    for (int y = 0; y < first.getHeight() && ! turned; ++y)
-        for (int x = 0; x < first.getWidth() && ! turned; ++x)
-            turned = first.getPixelAt (x, y) != second.getPixelAt (x, y);
-    EXPECT_TRUE (turned);
+    const auto turned = [&] {
+        const auto later = paintComponent (p.spinner);
+        for (int y = 0; y < first.getHeight(); ++y)
+            for (int x = 0; x < first.getWidth(); ++x)
+                if (first.getPixelAt (x, y) != later.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (deliverUntil (turned));
 
     release = true;
     ASSERT_TRUE (deliverUntil ([&] { return ! boxes.boxes.empty(); }, 20000));
@@ -247,7 +249,7 @@ TEST_F (AboutPanel, ClosingWithTheEditorWhileACheckRunsEndsItAndNothingArrivesLa
     for (auto* child : mask.getChildren())
         delete child;
     EXPECT_EQ (panel, nullptr);
-    deliverMessages (100);
+    deliverMessages();
     EXPECT_TRUE (boxes.boxes.empty());
 }
 

@@ -6,6 +6,8 @@
 
 #include "../editor/EditorTestSupport.h"
 
+#include "MessageLoop.h"
+
 #include "core/midi/MIDIConfig.h"
 #include "core/presets/PresetConstants.h"
 #include "core/presets/PresetsManager.h"
@@ -69,31 +71,16 @@ private:
     std::unique_ptr<BrivonLookAndFeel> look;
 };
 
-// Delivers the messages posted so far (command messages, asynchronous slider notifications).
-inline void deliverMessages (int milliseconds = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+// Delivers the messages posted so far (command messages, asynchronous slider notifications) and what those post.
+inline void deliverMessages() { EXPECT_TRUE (testloop::deliverPosted()) << "the messages were not delivered"; }
 
 // Runs the message loop until the condition holds or the time is up; whether it holds.
-inline bool deliverUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+inline bool deliverUntil (const std::function<bool()>& condition, int timeoutMs = testloop::GENEROUS_MS)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        deliverMessages (10);
-    }
-    return true;
+    return testloop::runUntil (condition, timeoutMs);
 }
 
-// A click as the user makes it: listeners called, the button's own click handling included.
-inline void click (juce::Button& button)
-{
-    button.triggerClick();
-    deliverMessages (10);
-}
+inline void click (juce::Button& button) { clickAndDeliver (button); }
 
 // Writes a picture for people to look at into build/artefacts/dialogs/.
 inline void writeArtefact (const juce::Image& image, const juce::String& name)

@@ -45,11 +45,7 @@ struct EditorRecorder : juce::Button::Listener,
     juce::Slider* lastSlider = nullptr;
 };
 
-void click (juce::Button& button)
-{
-    button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
+void click (juce::Button& button) { clickAndDeliver (button); }
 
 class BarsTest : public LookedEditorTest
 {

@@ -143,19 +143,13 @@ protected:
         processor->processBlock (block, midi);
     }
 
-    // Runs the message loop until what was posted so far has been handled (triggered clicks land) and the
-    // processor's commands have reached the editor, then a moment more for what those set off. A fixed wait
-    // alone is too short for a sanitizer build on a busy machine.
+    // Runs the message loop until what was posted so far has been handled (triggered clicks land), with what
+    // that posts in turn, and the processor's commands have reached the editor.
     void deliverMessages()
     {
-        auto* messages = juce::MessageManager::getInstance();
-        const auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-        while ((! *reached || (processor != nullptr && processor->hasPendingCommands()))
-               && juce::Time::getMillisecondCounter() < deadline)
-            messages->runDispatchLoopUntil (5);
-        messages->runDispatchLoopUntil (30);
+        EXPECT_TRUE (testloop::deliverPosted ([this] {
+            return processor == nullptr || ! processor->hasPendingCommands();
+        })) << "the messages were not delivered";
     }
 
     // The stored time of the last successful update check; no text removes the key.

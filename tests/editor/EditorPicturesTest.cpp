@@ -56,11 +56,7 @@ protected:
     // The tile clicked: its panel and the chooser's tab of cabinets.
     void showCabinetSide() { click (*editor->cabUnit); }
 
-    static void click (juce::Button& button)
-    {
-        button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-    }
+    static void click (juce::Button& button) { clickAndDeliver (button); }
 
     // The amplifier's "on" picture as it shows a second after the panel is made.
     void settleFade()
@@ -172,7 +168,12 @@ TEST_F (InstalledEditor, PictureOfTheWholeEditorForEveryAmplifierAndBothCabinetS
     for (auto* child : editor->getChildren())
         if (auto* callOut = dynamic_cast<juce::CallOutBox*> (child))
             callOut->dismiss();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_TRUE (testloop::runUntil ([&] {
+        for (auto* child : editor->getChildren())
+            if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+                return false;
+        return true;
+    }));
 
     // Last: from here on the image loader serves the pictures for display scale 2.
     s.cabEffectID = 810;

@@ -3,6 +3,7 @@
 // Shared by the editor's control tests: fresh JUCE singletons per test, a scratch data root with hand-drawn
 // fixture images, and painting components into images to read pixels back.
 
+#include "MessageLoop.h"
 #include "core/catalogue/DataRoot.h"
 #include "core/catalogue/EffectsManager.h"
 #include "core/catalogue/ResLoader.h"
@@ -17,6 +18,14 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+// A click as the user makes it, through the button's own click path (which posts the click), delivered by the
+// message loop with what it posts in turn.
+inline void clickAndDeliver (juce::Button& button)
+{
+    button.triggerClick();
+    EXPECT_TRUE (testloop::deliverPosted()) << "the click was not delivered";
+}
 
 // Writes down every box and answers questions with `answer`; with `holdQuestions`, questions that do not wait
 // for their answer stay open until answerHeld, as they do while the user thinks.

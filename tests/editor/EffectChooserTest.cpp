@@ -45,11 +45,7 @@ struct SelectRecorder : EffectSelectListener
 };
 
 // A click as the user's: through the button's own click path, delivered by the message loop.
-void click (juce::Button& button)
-{
-    button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
+void click (juce::Button& button) { clickAndDeliver (button); }
 
 class EffectChooserTest : public LookedEditorTest
 {

@@ -390,10 +390,7 @@ TEST_F (KnobTest, BubbleLivesWhileTheKnobIsHeld)
     wheel.deltaY = 0.1f;
     knob->mouseWheelMove (mouseEvent (*knob, centre, centre), wheel);
     ASSERT_NE (knob->popupDisplay, nullptr);
-    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
-    while (knob->popupDisplay != nullptr && juce::Time::getMillisecondCounter() < giveUp)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (knob->popupDisplay, nullptr);
+    EXPECT_TRUE (testloop::runUntil ([&] { return knob->popupDisplay == nullptr; }));
 
     // Deleting the knob takes its bubble along, and leaves the parent.
     dragUp (*knob, 10.0f);

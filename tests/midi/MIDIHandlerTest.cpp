@@ -52,7 +52,7 @@ protected:
     // What the editor received since last asked.
     std::vector<int> delivered()
     {
-        deliverMessages();
+        deliverMessages (run.processor);
         std::vector<int> commands;
         if (auto* r = recorder())
             commands.swap (r->commands);
@@ -114,7 +114,7 @@ TEST_F (MIDIHandler, MappedProgramChangeLoadsThePreset)
     editor.reset();
     play (programChange (1, 6));
     EXPECT_EQ (state().currentPresetIndex, ids[3]);
-    deliverMessages();
+    deliverMessages (run.processor);
 }
 
 TEST_F (MIDIHandler, UnmappedProgramChangesDoNothing)
@@ -379,7 +379,7 @@ TEST_F (MIDIHandler, LearnTakesTheNextControllerAndNothingElse)
     EXPECT_EQ (handler.learnListener.load(), nullptr);
     EXPECT_EQ (&run.processor.getCurrentState(), before);
     EXPECT_FLOAT_EQ (state().outputGain, 15.0f);
-    deliverMessages();
+    deliverMessages (run.processor);
     EXPECT_EQ (dialog.commands, std::vector<int> { COMMAND_MIDI_LEARNED });
     EXPECT_EQ (delivered(), std::vector<int> { COMMAND_OUTPUT_GAIN }); // command 1 went to the dialog only
 
@@ -391,7 +391,7 @@ TEST_F (MIDIHandler, LearnTakesTheNextControllerAndNothingElse)
     handler.startLearning (3, &dialog);
     play (controller (1, 99, 5));
     EXPECT_EQ (MIDIConfig::controlChangeConfigs[2]->ccNumber.load(), 99);
-    deliverMessages();
+    deliverMessages (run.processor);
     EXPECT_EQ (dialog.commands, (std::vector<int> { COMMAND_MIDI_LEARNED, COMMAND_MIDI_LEARNED }));
 }
 
@@ -431,7 +431,7 @@ TEST_F (MIDIHandler, LearnWithoutListenerOrRowStaysPendingAndWithdrawnNeverCompl
     play ({ { 0, controller (1, 40, 127) }, { 1, controller (1, 41, 127) } });
     EXPECT_EQ (MIDIConfig::controlChangeConfigs[0]->ccNumber.load(), -1);
     EXPECT_EQ (MIDIConfig::controlChangeConfigs[1]->ccNumber.load(), -1);
-    deliverMessages();
+    deliverMessages (run.processor);
     EXPECT_TRUE (dialog.commands.empty());
 
     // Malformed controllers (cut short, a status byte as data) complete nothing.

@@ -74,7 +74,7 @@ TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
         handler.cancelLearning();
         if (i % 3 != 1)
             dialog.reset();
-        deliverMessages(); // retired states go, and command 1 reaches a dialog that is still there
+        deliverMessages (run.processor); // retired states go, and command 1 reaches a dialog that is still there
         delivered += dialog != nullptr ? static_cast<int> (dialog->commands.size()) : 0;
         dialog.reset();
 
@@ -85,7 +85,7 @@ TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
 
     stop = true;
     audio.join();
-    deliverMessages();
+    deliverMessages (run.processor);
     EXPECT_FALSE (run.processor.isSuspended());
     EXPECT_FALSE (handler.learning.load());
     EXPECT_GT (blocks.load(), 60);
@@ -163,11 +163,11 @@ TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread
         EXPECT_LE (copy.outputGain.load(), 15.0f);
         ++saved;
         if (i % 4 == 0)
-            deliverMessages(); // the retired states and stages go
+            deliverMessages (run.processor); // the retired states and stages go
     }
     stop = true;
     audio.join();
-    deliverMessages();
+    deliverMessages (run.processor);
 
     EXPECT_TRUE (allFinite.load());
     EXPECT_FALSE (p.isSuspended());

@@ -124,7 +124,7 @@ Session play (bool sharing)
         if (p.getCabinet().sharesChannels() || p.getIRLoader().sharesChannels())
             ++session.sharedBlocks;
     }
-    deliverMessages();
+    deliverMessages (p);
     return session;
 }
 

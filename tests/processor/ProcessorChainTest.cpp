@@ -750,7 +750,7 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     PreparedWithEditor run;
     auto& p = run.processor;
     auto& recorder = run.recorder();
-    deliverMessages();
+    deliverMessages (p);
     recorder.commands.clear();
 
     auto& before = p.getCurrentState();
@@ -799,7 +799,7 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     // Never set, so the stored value is still the 0 of a new model (its target came from audioInit's 0.5).
     EXPECT_EQ (p.getPedal()->getParameter (2), 0.0f);
 
-    deliverMessages();
+    deliverMessages (p);
     EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_STATE_REPLACED });
 
     // A block that is no state changes nothing and posts nothing.
@@ -810,7 +810,7 @@ TEST (ProcessorState, PresetKeepsGainsAndGateAndRebuildsTheStages)
     p.setStateInformation (junk, sizeof (junk));
     EXPECT_EQ (&p.getCurrentState(), state);
     EXPECT_FALSE (p.isSuspended());
-    deliverMessages();
+    deliverMessages (p);
     EXPECT_TRUE (recorder.commands.empty());
     run.editor.reset();
 }
@@ -871,14 +871,14 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
     };
     for (const auto& c : cases)
     {
-        deliverMessages();
+        deliverMessages (p);
         recorder.commands.clear();
         state.presetEdited = false;
         c.act();
         EXPECT_TRUE (c.holds()) << c.name;
         EXPECT_TRUE (state.presetEdited) << c.name;
         EXPECT_FALSE (p.isSuspended()) << c.name;
-        deliverMessages();
+        deliverMessages (p);
         EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_STATE_EDITED }) << c.name;
     }
 
@@ -887,7 +887,7 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
     p.irDataLoaded (nullptr, "Closed.wav", 48000.0f, 24);
     recorder.panelOpen = true;
     p.irDataLoaded (nullptr, "Open.wav", 48000.0f, 24);
-    deliverMessages();
+    deliverMessages (p);
     EXPECT_EQ (p.getIRName(), "Open.wav");
     EXPECT_EQ (recorder.commands, std::vector<int> { COMMAND_IR_LOADED });
 
@@ -929,7 +929,7 @@ TEST (ProcessorCommands, ArriveInTheirOrderAndTheAudioThreadsResponseNameComesFr
     p.getStateInformation (preset);
     const auto apply = [&] { p.setPreset (preset.getData(), static_cast<int> (preset.getSize()), 1); };
     const auto heard = [&] {
-        deliverMessages();
+        deliverMessages (p);
         auto commands = recorder.commands;
         recorder.commands.clear();
         return commands;
@@ -1174,7 +1174,7 @@ TEST (ProcessorRealTime, StatesSetWhileBlocksRunOnAnotherThread)
         p.setAmpParam (0, 0.1f * static_cast<float> (i % 10));
         p.setCurrentPedal (i % 2 == 0 ? 3 : 1002);
         (void) p.getOutputLevel().load();
-        deliverMessages();
+        deliverMessages (p);
     }
     while (blocks.load() < 20)
         std::this_thread::yield();

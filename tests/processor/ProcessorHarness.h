@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageLoop.h"
 #include "core/presets/PresetUtil.h"
 #include "core/processor/BrivonAmpPluginAudioProcessor.h"
 #include "core/processor/ProcessorEditorLink.h"
@@ -87,8 +88,13 @@ public:
     ~EditorFactoryScope() { BrivonAmpPluginAudioProcessor::setEditorFactory (nullptr); }
 };
 
-// Delivers the messages posted so far.
-inline void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+// Delivers the messages posted so far, what those post in turn, and every command the processor has pending for
+// its editor (they go out on its own timer).
+inline void deliverMessages (const BrivonAmpPluginAudioProcessor& processor)
+{
+    EXPECT_TRUE (testloop::deliverPosted ([&processor] { return ! processor.hasPendingCommands(); }))
+        << "the messages were not delivered";
+}
 
 inline juce::MemoryBlock stateBlockOf (const juce::XmlElement& document)
 {

@@ -86,7 +86,7 @@ RoundTrip roundTrip (const juce::MemoryBlock& block, int presetId)
             run.processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         result.applied = listen (run.player);
         run.processor.getStateInformation (saved);
-        deliverMessages();
+        deliverMessages (run.processor);
     }
 
     BrivonAmpPluginAudioProcessor fresh;
@@ -94,7 +94,7 @@ RoundTrip roundTrip (const juce::MemoryBlock& block, int presetId)
     PlayerStandIn player (fresh);
     player.prepare (RATE, BLOCK, 1, 2);
     result.restored = listen (player);
-    deliverMessages();
+    deliverMessages (fresh);
     return result;
 }
 
