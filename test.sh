@@ -26,21 +26,32 @@ echo "== End-to-end test of the program with real X input (screenshots in build/
 bash tests/shell/gui/endtoend.sh build || status=1
 
 echo "== Sanitizer build (build-asan/)"
-# LeakSanitizer cannot run everywhere (under ptrace, in some containers): check it on a known leak.
-# The options are exported before building, since test discovery runs the instrumented programs.
+# Leak checking is on wherever LeakSanitizer can run; it cannot under ptrace or in some containers, where it stops
+# the program it was meant to check. TONZIK_LEAK_CHECK=on or off decides; unset, a known leak decides: when the
+# checker reports it, it is on. Every test runs with no leak excused, but for the display tests, whose Xlib tables
+# are excused by tests/lsan.supp. The options are exported before building, since test discovery runs the
+# instrumented programs.
 leaks=0
-probe="$(mktemp -d)"
-printf '#include <cstdlib>\nint main() { void* volatile p = std::malloc (33); p = nullptr; return 0; }\n' > "$probe/leak.cpp"
-report=""
-if g++ -fsanitize=address -g "$probe/leak.cpp" -o "$probe/leak" 2>/dev/null; then
-    report="$(ASAN_OPTIONS=detect_leaks=1 "$probe/leak" 2>&1 || true)"
-fi
-if grep -q "detected memory leaks" <<< "$report"; then
-    leaks=1
-else
-    echo "LeakSanitizer does not work here: leak checking is off for this run"
-fi
-rm -rf "$probe"
+case "${TONZIK_LEAK_CHECK:-}" in
+    on) leaks=1; why="TONZIK_LEAK_CHECK=on" ;;
+    off) why="TONZIK_LEAK_CHECK=off" ;;
+    *)
+        probe="$(mktemp -d)"
+        printf '#include <cstdlib>\nint main() { void* volatile p = std::malloc (33); p = nullptr; return 0; }\n' \
+            > "$probe/leak.cpp"
+        report=""
+        if g++ -fsanitize=address -g "$probe/leak.cpp" -o "$probe/leak" 2>/dev/null; then
+            report="$(ASAN_OPTIONS=detect_leaks=1 "$probe/leak" 2>&1 || true)"
+        fi
+        rm -rf "$probe"
+        if grep -q "detected memory leaks" <<< "$report"; then
+            leaks=1; why="LeakSanitizer found the known leak"
+        else
+            why="LeakSanitizer cannot run here (it missed a known leak)"
+        fi
+        ;;
+esac
+echo "== Leak checking: $([ "$leaks" = 1 ] && echo on || echo off): $why"
 export ASAN_OPTIONS="detect_leaks=$leaks"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan.supp"
 
