@@ -144,6 +144,35 @@ double chainGain (const std::vector<float>& k, double freq, double fs)
 
 constexpr float AMPLITUDE = 0.01f; // the chain is linear
 
+// The tables above are what the model is measured against, so they are checked on their own: these gains of the
+// whole chain, one setting for each presence filter, were worked out apart from this file and from the model, in
+// 40-digit arithmetic, from the circuit's coefficients. A change of any one digit of any coefficient above moves
+// one of them by more than 7e-13; the arithmetic here stays within 1e-15.
+TEST (AmpegSVT, TheTablesGiveTheChainsKnownGains)
+{
+    const double freqs[] = { 40.0, 400.0, 4000.0, 16000.0 };
+    const struct
+    {
+        std::vector<float> knobs;
+        double gains[4]; // at freqs, 48 kHz
+    } cases[] = {
+        { { 0.125f, 0.5f, 0.5f, 0.25f, 0.75f, 0.625f },
+          { 3.3052655482987334, 2.379477910952756, 4.0381947826942293, 4.0436574096080626 } },
+        { { 0.25f, 0.5f, 0.5f, 0.75f, 0.375f, 0.25f },
+          { 6.3443122186219423, 1.5598199745969277, 1.7643493434204209, 2.1946865458756197 } },
+        { { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.875f },
+          { 4.2615769164526025, 1.4916802567639127, 6.8001675755438074, 6.8403243625174808 } },
+        { { 0.625f, 0.5f, 0.5f, 0.875f, 0.125f, 0.375f },
+          { 7.772653588835845, 1.7637561152283516, 1.976640699455966, 2.7305197710357385 } },
+        { { 0.875f, 0.5f, 0.5f, 0.375f, 0.875f, 0.75f },
+          { 3.4119983932356099, 1.4412733235910884, 7.0970632105287681, 5.1833659584642131 } },
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR (chainGain (c.knobs, freqs[i], 48000.0) / c.gains[i], 1.0, 1e-13)
+                << "presence " << c.knobs[PRESENCE] << " at " << freqs[i] << " Hz";
+}
+
 // Knobs are set after initialisation at 0.5, so the glides and the recomputes they call for are measured too.
 TEST (AmpegSVT, GainFollowsTheChain)
 {

@@ -20,7 +20,7 @@ namespace
 [[maybe_unused]] auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 
 constexpr int BLOCK = 128;
-constexpr int BLOCKS = 560;
+constexpr int BLOCKS = 580;
 
 juce::MemoryBlock factoryPreset (int id)
 {
@@ -107,6 +107,11 @@ Session play (bool sharing)
         { 440, [&] { p.setCurrentCab (-1); } },
         { 470, [&] { apply (mono, 1000); } },
         { 500, [&] { p.setAmpOn (false); } },
+        { 520, [&] { p.setAmpOn (true); } },
+        { 530, [&] { run.player.prepare (48000.0, BLOCK, 1, 2); } }, // the amplifier steady: shared again
+        // Replaced while shared by a response that parts the channels at once: no shared block follows, so the
+        // second channel's filters must take over the first's histories with the response.
+        { 550, [&] { apply (stereo, 1001); } },
     };
 
     Session session;
