@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program with real X input: starts build/shell/TonzikAmp on a virtual display with a
 # home folder of its own, playing into a JACK server of the test's own on the dummy driver (so the processor runs
-# and its first preparation applies the first preset), then, as a guitarist would: chooses another amplifier in
-# the side panel, drags one of its knobs, steps to the next preset and back, opens the cabinet tile's menu and
-# chooses "IR Loader", saves the sound with SAVE AS under a typed name and a new category, answers SAVE's question
-# with OK and DELETE's with Cancel, maps a MIDI program to a preset in the MIDI settings and presses OK, opens the
-# about panel and closes it, and quits. Each step is checked on a screenshot against the pictures the build
-# generated; the preset database must hold the new preset (read with sqlite3), the application settings the MIDI
-# mapping, and the sound state the program saved ("filterState") the outcome. Screenshots of every step go to
+# and its first preparation applies the first preset), then, as a guitarist would: steps to the next preset and
+# back, opens the cabinet tile's menu and chooses "IR Loader", saves the sound with SAVE AS under a typed name and a
+# new category, chooses another amplifier in the side panel and SAVEs it over the new preset (OK), drags one of its
+# knobs and SAVEs again (OK), answers DELETE's question with Cancel, maps a MIDI program to a preset in the MIDI
+# settings and presses OK, opens the about panel and closes it, and quits. Each step is checked on a screenshot
+# against the pictures the build generated, and what it stored where it stores it: the preset database's rows
+# (read with sqlite3) as each SAVE AS and SAVE leaves them, the application settings the MIDI mapping, and the sound
+# state the program saved ("filterState") the outcome. Screenshots of every step go to
 # <build>/artefacts/endtoend/. Skips (exit 0, with a message) where no JACK server can be started.
 #
 #   bash tests/shell/gui/endtoend.sh [BUILD_DIR]        (default: build)
@@ -49,7 +50,28 @@ dialog_at() {
     fi
 }
 preset_name="72 10 180 24"
-knob="166 365 45 45" # the first knob of amplifier 914's panel (860 x 330 at 32, 151)
+knob="166 365 45 45"   # the first knob of amplifier 914's panel (860 x 330 at 32, 151), its parameter 2
+bubble="150 320 80 45" # where that knob shows its value while it is held
+
+# The preset database. The program takes no wait for a lock, so the test reads copies and never locks the file
+# while the program may write it; a copy taken in the middle of a write reads as nothing, and the poll goes on.
+database="$home/Documents/Brivon/TonzikAmp/Presets/Presets.db"
+query() {
+    { cp "$database" "$home/presets-copy.db" && sqlite3 "$home/presets-copy.db" "$1"; } 2> /dev/null || true
+}
+# Polls check $1 for up to 30 s (the rows are written on the program's own time) or fails with its reason.
+wait_for() {
+    for _ in $(seq 300); do
+        "$1" && return 0
+        sleep 0.1
+    done
+    fail "$why"
+}
+# The value of amplifier knob $2 in sound-state document $1 (either form, on one line or many); empty when none.
+amp_knob() {
+    tr '\n' ' ' <<< "$1" | grep -o '<AmpKnobValues>.*</AmpKnobValues>' | grep -o "<Knob Index=\"$2\" Value=\"[^\"]*\"" \
+        | sed 's/.*Value="//; s/"$//' || true
+}
 
 start_program
 wait_port "TonzikAmp:out_1" 30 || fail "the program does not play into the test's JACK server"
@@ -63,22 +85,6 @@ started() {
 }
 shoot_window 1-start.png started
 
-# Another amplifier from the side panel: the first cell, "American Lead 2CH" (914). Its panel fades to "on".
-click_editor 988 108
-amplifier_chosen() {
-    shot="$1"
-    amp_tile_shows 914 && shows "amplifier panel" 462 251 Amp/american-lead-2ch-lit.png 430 100
-}
-shoot_window 2-amplifier.png amplifier_chosen
-
-# One of its knobs dragged up: the knob turns, and its value bubble shows while it is held.
-"$xdrive" drag $((wx + 188)) $((wy + menubar + 387)) $((wx + 188)) $((wy + menubar + 317))
-knob_turned() {
-    shot="$1"
-    [ "$(differing_pixels "$shot" "$artefacts/2-amplifier.png" "$knob")" -gt 50 ] || { why="the knob did not turn"; return 1; }
-}
-shoot_window 3-knob.png knob_turned
-
 # The next preset and back: the tool bar's triangles under the name.
 click_editor 264 28
 next_preset() {
@@ -86,14 +92,14 @@ next_preset() {
     amp_tile_shows 908 || return 1
     [ "$(differing_pixels "$shot" "$artefacts/1-start.png" "$preset_name")" -gt 50 ] || { why="the preset name did not change"; return 1; }
 }
-shoot_window 4-next-preset.png next_preset
+shoot_window 2-next-preset.png next_preset
 click_editor 264 16
 back_again() {
     shot="$1"
     amp_tile_shows 905 || return 1
     [ "$(differing_pixels "$shot" "$artefacts/1-start.png" "$preset_name")" -eq 0 ] || { why="not the first preset's name"; return 1; }
 }
-shoot_window 5-previous-preset.png back_again
+shoot_window 3-previous-preset.png back_again
 
 # Clicks editor (x, y) and waits for a menu window to open there: its place in px, py, pw, ph.
 open_menu() {
@@ -107,7 +113,7 @@ open_menu() {
 chosen=0
 for _ in 1 2 3; do
     open_menu 585 129 || continue
-    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$artefacts/6-cabinet-menu.png"
+    import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$artefacts/4-cabinet-menu.png"
     "$xdrive" click $((px + pw / 2)) $((py + ph / 2 + 10))
     if "$xdrive" gone menu 5; then
         chosen=1
@@ -122,7 +128,7 @@ loader_shown() {
     # The impulse-response panel (800 x 345 at 28, 151), where nothing covers its picture.
     shows "impulse-response panel" 48 171 IRLoader/IRLoader.png 20 20
 }
-shoot_window 7-ir-loader.png loader_shown
+shoot_window 5-ir-loader.png loader_shown
 
 # SAVE AS: a name typed, a new category typed into the category box, OK. The window darkens the editor with its box
 # (320 x 237) in the middle, at (440, 191).
@@ -131,7 +137,7 @@ save_as_open() {
     shot="$1"
     dialog_at "Save As window" 450 215 1B1B1F && hasText "Save As title" 560 195 80 26
 }
-shoot_window 8-save-as.png save_as_open
+shoot_window 6-save-as.png save_as_open
 # The category box's text field opens on a click short enough not to count as a drag.
 click_editor 640 273 60
 "$xdrive" type "Gig Crunch 2"
@@ -142,18 +148,37 @@ save_as_filled() {
     shot="$1"
     hasText "preset name field" 545 261 190 24 && hasText "category field" 545 315 150 24
 }
-shoot_window 9-save-as-filled.png save_as_filled
+shoot_window 7-save-as-filled.png save_as_filled
 click_editor 721 407
 saved_as() {
     shot="$1"
     # The window has gone, and the tool bar shows the new name unmarked.
     dialog_at gone "Save As window" 450 215 1B1B1F || return 1
-    [ "$(differing_pixels "$shot" "$artefacts/7-ir-loader.png" "$preset_name")" -gt 50 ] \
+    [ "$(differing_pixels "$shot" "$artefacts/5-ir-loader.png" "$preset_name")" -gt 50 ] \
         || { why="the preset name did not change"; return 1; }
 }
-shoot_window 10-saved-as.png saved_as
+shoot_window 8-saved-as.png saved_as
+# The new row holds the sound as it was: the first preset's amplifier with the user's response.
+new_row() {
+    row="$(query "SELECT id || '|' || catalog || '|' || content FROM presets WHERE name = 'Gig Crunch 2'")"
+    new_id="${row%%|*}"
+    [[ "$row" =~ ^[0-9]+\|Friday\ Set\|.*'<CabEffectID Value="-1"/>'.*'<AmpEffectID Value="905"/>' ]] \
+        || { why="Presets.db holds no 'Gig Crunch 2' in 'Friday Set' with the sound saved (found '${row:0:200}')"; return 1; }
+}
+wait_for new_row
 
-# SAVE now asks about the new preset; OK (Return) overwrites it. DELETE asks too; Cancel (Escape) keeps it.
+# The tool bar's name, marked as edited ($1 = marked) or as right after SAVE AS (unmarked).
+name_marked() {
+    local differing
+    differing="$(differing_pixels "$shot" "$artefacts/8-saved-as.png" "$preset_name")"
+    if [ "$1" = marked ]; then
+        [ "$differing" -gt 0 ] || { why="the preset is not marked as edited"; return 1; }
+    else
+        [ "$differing" -eq 0 ] || { why="the preset is still marked as edited"; return 1; }
+    fi
+}
+
+# Answers the question just asked (a window of its own, "Warning") with key $1; $2 names its screenshot.
 answer_question() {
     local key="$1" shot_name="$2"
     "$xdrive" find Warning 10 > /dev/null || fail "the $shot_name question did not open"
@@ -166,10 +191,57 @@ answer_question() {
     done
     fail "the $shot_name question did not close"
 }
+
+# An edit of the new preset: another amplifier from the side panel, the first cell, "American Lead 2CH" (914). Its
+# panel fades to "on"; the name is marked.
+click_editor 988 108
+amplifier_chosen() {
+    shot="$1"
+    amp_tile_shows 914 && shows "amplifier panel" 462 251 Amp/american-lead-2ch-lit.png 430 100 && name_marked marked
+}
+shoot_window 9-amplifier.png amplifier_chosen
+# SAVE now asks about the new preset; OK (Return) overwrites its row with the sound as it is now.
 click_editor 317 22
-answer_question Return 11-save-question
+answer_question Return 10-save-question
+unmarked() {
+    shot="$1"
+    name_marked unmarked
+}
+shoot_window 11-saved.png unmarked
+amplifier_stored() {
+    row="$(query "SELECT content FROM presets WHERE id = $new_id")"
+    knob_before="$(amp_knob "$row" 2)"
+    [[ "$row" == *'<AmpEffectID Value="914"/>'* && "$row" == *'<CabEffectID Value="-1"/>'* && -n "$knob_before" ]] \
+        || { why="SAVE's OK did not store the amplifier chosen in preset $new_id (its row holds '${row:0:200}...')"; return 1; }
+}
+wait_for amplifier_stored
+
+# Its first knob dragged up: the knob turns, and its value bubble shows while it is held and goes once it is let go.
+"$xdrive" drag $((wx + 188)) $((wy + menubar + 387)) $((wx + 188)) $((wy + menubar + 317))
+knob_turned() {
+    shot="$1"
+    [ "$(differing_pixels "$shot" "$artefacts/11-saved.png" "$knob")" -gt 50 ] || { why="the knob did not turn"; return 1; }
+    [ "$(differing_pixels "$shot" "$artefacts/11-saved.png" "$bubble")" -lt 20 ] || { why="the value bubble stays"; return 1; }
+    name_marked marked
+}
+shoot_window 12-knob.png knob_turned
+# SAVE and OK again: the row takes the knob's new value, higher than the one the amplifier came with.
+click_editor 317 22
+answer_question Return 13-save-question
+shoot_window 14-saved-again.png unmarked
+knob_stored() {
+    row="$(query "SELECT content FROM presets WHERE id = $new_id")"
+    knob_after="$(amp_knob "$row" 2)"
+    [ -n "$knob_after" ] && [ "$knob_after" != "$knob_before" ] \
+        || { why="SAVE's OK did not store the knob turned (knob 2 of preset $new_id is '$knob_after', was $knob_before)"; return 1; }
+}
+wait_for knob_stored
+awk -v before="$knob_before" -v after="$knob_after" 'BEGIN { exit !(after > before) }' \
+    || fail "the knob dragged up went down: from $knob_before to $knob_after"
+
+# DELETE asks too; Cancel (Escape) keeps the preset.
 click_editor 477 22
-answer_question Escape 12-delete-question
+answer_question Escape 15-delete-question
 
 # The MIDI settings: program 6 mapped through its preset cell's menu (the first catalog's submenu, its second
 # preset), then OK. The dialog (430 x 456) lies centred, at (385, 82); the table's rows are 24 high from 177.
@@ -178,17 +250,24 @@ midi_open() {
     shot="$1"
     dialog_at "MIDI Settings dialog" 395 90 16161B && hasText "program table" 397 177 50 140
 }
-shoot_window 13-midi-settings.png midi_open
+shoot_window 16-midi-settings.png midi_open
+# The submenu: the menu window right of the first, once it is open.
+submenu_open() {
+    submenu="$("$xdrive" list | awk -v x="$px" '$NF == "menu" && $2 > x { print $2, $3, $4, $5; exit }')"
+    [ -n "$submenu" ]
+}
 mapped=0
 for _ in 1 2 3; do
     open_menu 620 333 || continue
     "$xdrive" click $((px + pw / 2)) $((py + 10))
-    sleep 0.5
-    # The submenu is the menu window right of the first.
-    submenu="$("$xdrive" list | awk -v x="$px" '$NF == "menu" && $2 > x { print $2, $3, $4, $5; exit }')"
+    for _ in $(seq 50); do
+        ! submenu_open || break
+        sleep 0.1
+    done
     if [ -n "$submenu" ]; then
         read -r sx sy sw sh <<< "$submenu"
-        import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$artefacts/14-midi-preset-menu.png"
+        sleep 0.5 # like any menu, it takes no click in its first moments
+        import -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$artefacts/17-midi-preset-menu.png"
         "$xdrive" click $((sx + sw / 2)) $((sy + 30))
         if "$xdrive" gone menu 5; then
             mapped=1
@@ -203,13 +282,13 @@ program_mapped() {
     shot="$1"
     hasText "preset of program 6" 450 322 340 22
 }
-shoot_window 15-midi-mapped.png program_mapped
+shoot_window 18-midi-mapped.png program_mapped
 click_editor 778 517
 midi_closed() {
     shot="$1"
     dialog_at gone "MIDI Settings dialog" 395 90 16161B
 }
-shoot_window 16-midi-closed.png midi_closed
+shoot_window 19-midi-closed.png midi_closed
 # The application settings keep a value that is an XML document as an element of its own.
 cp "$home/.config/TonzikAmp/TonzikAmp.settings" "$artefacts/TonzikAmp.settings" 2> /dev/null \
     || fail "OK wrote no application settings file"
@@ -224,30 +303,29 @@ about_open() {
     shot="$1"
     dialog_at "about panel" 345 200 2E3238 && hasText "about text" 486 233 330 120
 }
-shoot_window 17-about.png about_open
+shoot_window 20-about.png about_open
 click_editor 845 177
 about_closed() {
     shot="$1"
     dialog_at gone "about panel" 345 200 2E3238 || return 1
-    [ "$(differing_pixels "$shot" "$artefacts/10-saved-as.png" "0 44 924 461")" -lt 100 ] \
+    [ "$(differing_pixels "$shot" "$artefacts/14-saved-again.png" "0 44 924 461")" -lt 100 ] \
         || { why="the editor did not come back as it was"; return 1; }
 }
-shoot_window 18-about-closed.png about_closed
+shoot_window 21-about-closed.png about_closed
 
 quit_program
-database="$home/Documents/Brivon/TonzikAmp/Presets/Presets.db"
 [ -f "$database" ] || fail "no preset database at $database"
 saved="$(sqlite3 "$database" "SELECT id || '|' || catalog FROM presets WHERE name = 'Gig Crunch 2'")"
-new_id="${saved%%|*}"
-[ "${saved#*|}" = "Friday Set" ] && [ "$new_id" -gt 0 ] || fail "Presets.db holds no 'Gig Crunch 2' in 'Friday Set' (found '$saved')"
-state="$("$statedump" "$settings")" || fail "the saved filterState cannot be read"
+[ "$saved" = "$new_id|Friday Set" ] || fail "Presets.db no longer holds 'Gig Crunch 2' in 'Friday Set' as $new_id (found '$saved')"
+state="$("$statedump" "$settings")" || fail "no filterState saved in the program's own form (the reason above)"
 echo "$state" > "$artefacts/filterState.xml"
-# The sound saved as the new preset, the user's response chosen, nothing edited since.
-for element in "<CurrentPresetIndex Value=\"$new_id\"/>" '<AmpEffectID Value="905"/>' '<CabEffectID Value="-1"/>' \
+# The sound saved as the new preset: the amplifier chosen, its knob as dragged, the user's response, nothing edited
+# since.
+for element in "<CurrentPresetIndex Value=\"$new_id\"/>" '<AmpEffectID Value="914"/>' '<CabEffectID Value="-1"/>' \
     '<PresetEdited Value="0"/>'; do
     grep -qF "$element" <<< "$state" || fail "the saved state lacks $element (see $artefacts/filterState.xml)"
 done
-stored="$(sqlite3 "$database" "SELECT content FROM presets WHERE id = $new_id")"
-grep -qF '<CabEffectID Value="-1"/>' <<< "$stored" || fail "the new preset's document lacks the user's response"
+[ "$(amp_knob "$state" 2)" = "$knob_after" ] \
+    || fail "the saved state's knob 2 is '$(amp_knob "$state" 2)', not the $knob_after dragged to (see $artefacts/filterState.xml)"
 
 echo "$name: OK (screenshots in $artefacts/)"

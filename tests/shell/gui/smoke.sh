@@ -11,7 +11,7 @@ set -euo pipefail
 
 name=smoke
 source "$(dirname "$0")/common.sh" "$@"
-rm -f "$artefacts"/window.png "$artefacts"/audio-settings.png "$artefacts"/failure.png
+rm -f "$artefacts"/window.png "$artefacts"/audio-settings.png "$artefacts"/failure.png "$artefacts"/filterState.xml
 # No JACK server either: a name nobody runs.
 export JACK_DEFAULT_SERVER="tonzik-smoke-none-$$"
 
@@ -52,11 +52,12 @@ editor_shown() {
 }
 shoot_window window.png editor_shown
 
-# Settings > Audio Settings, with real clicks (the first one makes the window active).
+# Settings > Audio Settings, with real clicks (the first one makes the window active; it lands on the bare working
+# area left of the amplifier panel, so it changes nothing of the sound).
 # On a loaded machine a click can land before the menu takes clicks: a user would simply try again.
 opened=0
 for _ in 1 2 3; do
-    "$xdrive" click $((wx + 1100)) $((wy + menubar + 300))
+    "$xdrive" click $((wx + 10)) $((wy + menubar + 470))
     "$xdrive" click $((wx + 30)) $((wy + menubar / 2))
     popup="$("$xdrive" find menu 5)" || continue
     read -r px py pw ph <<< "$popup"
@@ -81,7 +82,17 @@ shoot_until "$artefacts/audio-settings.png" "$dx $dy $dw $dh" dialog_painted || 
 quit_program
 grep -q "name=\"windowX\" val=\"$wx\"" "$settings" || fail "windowX is not $wx"
 grep -q "name=\"windowY\" val=\"$wy\"" "$settings" || fail "windowY is not $wy"
-grep -Eq 'name="filterState" val="[0-9]+\.[^"]+"' "$settings" || fail "no filterState saved"
+state="$("$statedump" "$settings")" || fail "no filterState saved in the program's own form (the reason above)"
+echo "$state" > "$artefacts/filterState.xml"
+# The sound it started with, as the editor showed it, in the state form (with the gains, the noise gate and the
+# preset id): no device, so no preset was ever applied and nothing was edited.
+[ "$(head -1 <<< "$state")" = '<PluginState Version="1">' ] \
+    || fail "the saved state is not a PluginState document of version 1 (see $artefacts/filterState.xml)"
+for element in '<AmpEffectID Value="901"/>' '<CabEffectID Value="810"/>' '<PedalEffectID Value="1002"/>' \
+    '<CurrentPresetIndex Value="0"/>' '<PresetEdited Value="0"/>' '<InputGain Value="0.00"/>' \
+    '<OutputGain Value="0.00"/>'; do
+    grep -qF "$element" <<< "$state" || fail "the saved state lacks $element (see $artefacts/filterState.xml)"
+done
 grep -q 'name="audioSetup"' "$settings" || fail "no audioSetup saved"
 
 echo "smoke: OK (screenshots in $artefacts/)"
