@@ -947,7 +947,7 @@ void BrivonAmpPluginAudioProcessorEditor::showDownloadQuestion()
     // The reply comes from outside: only a plain https:// address is ever handed to the browser.
     auto address = updateInfo.getProperty ("download_url", juce::var()).toString();
     if (! isLaunchableHttpsAddress (address))
-        address = URL_WEBSITE;
+        address = websiteAddress;
     if (! isLaunchableHttpsAddress (address))
         return; // nowhere to send the user
 
