@@ -776,27 +776,26 @@ void BrivonAmpPluginAudioProcessorEditor::chooseAmplifier (EffectListItem& item)
         return;
 
     updateEffectUI (&item);
+
+    // Audio is suspended while the state names the new model and the pair is replaced and set up: a preset that
+    // MIDI recalled in between would keep its own id and values over the new model, or take its defaults.
+    processor.suspendProcessing (true);
     // A new model starts on its first channel, and the state says so.
     processor.editState ([&] (PluginState& state) {
         state.ampEffectID = item.id;
         state.ampKnobValues.clear();
         state.ampChannel = 0;
     });
-
-    // Audio is suspended only while the pair is replaced and set up.
-    processor.suspendProcessing (true);
     processor.installAmpProcessor (std::make_unique<AudioProcessorDuplicator> (std::move (first), std::move (second)));
     processor.initAmpWithDefaultValue (processor.getSampleRate());
-    processor.suspendProcessing (false);
-
     processor.editState ([&] (PluginState& state) {
-        // Asked afresh: a preset recalled by MIDI since may have replaced the pair.
         auto* amp = processor.getAmplifier();
         amp->setSwitchFootState (state.ampBypass ? BYPASS_WORD : 0);
         amp->setDefaultParameters();
         // The panel shows what the stage now holds, so the first touch of a knob does not jump the sound.
         ampPanel->loadValues (state.ampKnobValues);
     });
+    processor.suspendProcessing (false);
     markEdited();
 
     ampPanel->showChannel (0);
@@ -947,7 +946,7 @@ void BrivonAmpPluginAudioProcessorEditor::showDownloadQuestion()
     // The reply comes from outside: only a plain https:// address is ever handed to the browser.
     auto address = updateInfo.getProperty ("download_url", juce::var()).toString();
     if (! isLaunchableHttpsAddress (address))
-        address = URL_WEBSITE;
+        address = websiteAddress;
     if (! isLaunchableHttpsAddress (address))
         return; // nowhere to send the user
 

@@ -3,6 +3,7 @@
 #include "core/catalogue/EffectListItem.h"
 #include "core/processor/BrivonAmpPluginAudioProcessor.h"
 #include "core/processor/ProcessorEditorLink.h"
+#include "core/settings/Constants.h"
 #include "core/state/PluginState.h"
 #include "editor/MaskView.h"
 #include "editor/bars/BottomBar.h"
@@ -119,6 +120,9 @@ public:
     bool updateCheckStarted = false;  // by this editor's construction
     // Opens an address in the user's browser; the safe https-only launcher unless a test puts its own here.
     std::function<bool (const juce::String&)> openInBrowser = launchHttpsAddress;
+    // Where the download question sends the user when the reply names no usable address: the product web site
+    // of the build, unless a test names one.
+    juce::String websiteAddress = URL_WEBSITE;
 
 private:
     // ---- routing

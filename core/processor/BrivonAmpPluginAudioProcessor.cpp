@@ -801,13 +801,22 @@ void BrivonAmpPluginAudioProcessor::setAmpChannel (int channel)
 void BrivonAmpPluginAudioProcessor::setCurrentCab (int cabinetId)
 {
     touched();
-    if (cabinetId != -1)
+    if (cabinetId == -1)
     {
-        suspendProcessing (true);
-        cabProcessor->setCabinet (cabinetId);
-        suspendProcessing (false);
+        editPreset ([&] (PluginState& state) { state.cabEffectID = cabinetId; });
+        return;
     }
-    editPreset ([&] (PluginState& state) { state.cabEffectID = cabinetId; });
+
+    // The state names the cabinet before processing resumes: a preset that MIDI recalled in between would keep
+    // its own cabinet playing under this one's id.
+    suspendProcessing (true);
+    cabProcessor->setCabinet (cabinetId);
+    editState ([&] (PluginState& state) {
+        state.cabEffectID = cabinetId;
+        state.presetEdited = true;
+    });
+    suspendProcessing (false);
+    postEditNotice();
 }
 
 void BrivonAmpPluginAudioProcessor::setCurrentPedal (int pedalId)

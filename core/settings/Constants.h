@@ -15,9 +15,13 @@
 // ---- application and web service
 inline const juce::String URL_API_BASE (TONZIK_URL_API_BASE);
 inline const juce::String URL_WEBSITE (TONZIK_URL_WEBSITE);
-// Empty while no service is configured, so nobody posts to a bare relative path.
-inline const juce::String URL_CHECK_UPDATE (URL_API_BASE.isEmpty() ? juce::String()
-                                                                   : URL_API_BASE + "Api/check_update");
+// The update-check address under a service base address; empty for no base, so nobody posts to a bare
+// relative path. A function, so the rule can be checked in a build that names no service.
+inline juce::String checkUpdateAddressUnder (const juce::String& base)
+{
+    return base.isEmpty() ? juce::String() : base + "Api/check_update";
+}
+inline const juce::String URL_CHECK_UPDATE (checkUpdateAddressUnder (URL_API_BASE));
 inline const juce::String PRODUCT_ID ("1");
 inline const juce::String APP_NAME ("TonzikAmp");
 inline const juce::String APP_VERSION ("1.1.0");

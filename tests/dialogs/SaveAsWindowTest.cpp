@@ -5,7 +5,6 @@
 
 #include "core/settings/Constants.h"
 #include "editor/EditorLayout.h"
-#include "editor/dialogs/PresetActions.h"
 #include "editor/dialogs/PresetSavingWindow.h"
 #include "editor/look/CatalogEditLabel.h"
 
@@ -43,6 +42,25 @@ StoredPreset presetNamed (const juce::String& name)
     if (! rows->next())
         return {};
     return { rows->getInt (0), rows->getText (1), rows->getText (2) };
+}
+
+// Whether a row's content is the state's preset form as the database keeps documents: the element alone on one
+// line, no XML declaration, the root's start tag with its version first, and read back the document the state
+// itself writes.
+::testing::AssertionResult holdsThePresetOf (const juce::String& content, const PluginState& state)
+{
+    if (! content.startsWith ("<Preset Version=\"1\">"))
+        return ::testing::AssertionFailure() << "does not start with the preset root: " << content.substring (0, 60);
+    if (content.containsAnyOf ("\r\n"))
+        return ::testing::AssertionFailure() << "more than one line";
+    const auto document = juce::XmlDocument::parse (content);
+    if (document == nullptr)
+        return ::testing::AssertionFailure() << "no document: " << content;
+    const auto expected = state.createXML (true);
+    if (! document->isEquivalentTo (expected.get(), false))
+        return ::testing::AssertionFailure() << content << "\nis not\n"
+                                             << expected->toString (juce::XmlElement::TextFormat().singleLine());
+    return ::testing::AssertionSuccess();
 }
 
 class SaveAsWindow : public DialogTest
@@ -182,7 +200,7 @@ TEST_F (SaveAsWindow, OkStoresTheSoundUnderANewCategoryAndMakesItTheCurrentPrese
     EXPECT_TRUE (PresetsManager::instance()->getCatalogs().contains ("Gig 2024"));
 
     // The document as the database keeps it; quotes and apostrophes come back as they went in.
-    EXPECT_EQ (stored.content, PresetActions::documentText (editor->state));
+    EXPECT_TRUE (holdsThePresetOf (stored.content, editor->state));
     const auto document = juce::XmlDocument::parse (stored.content);
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (PluginState (*document).irFileName, "Bob's \"Live\" Room.wav");
@@ -205,7 +223,8 @@ TEST_F (SaveAsWindow, APresetRecalledDuringTheInsertKeepsItsOwnIdAndName)
     // The sound on screen at OK is stored; the recalled one is not taken for it.
     const auto stored = presetNamed ("Mid Song");
     ASSERT_GT (stored.id, 0);
-    EXPECT_EQ (stored.content, PresetActions::documentText (editor->state));
+    EXPECT_TRUE (holdsThePresetOf (stored.content, editor->state));
+    EXPECT_FALSE (holdsThePresetOf (stored.content, recalled));
     EXPECT_EQ (window, nullptr);
     EXPECT_EQ (recalled.currentPresetIndex, 2);
     EXPECT_TRUE (editor->shownNames.isEmpty());

@@ -628,6 +628,8 @@ TEST_F (EditorRoutingTest, OnlyAnAvailableUpdateAsksOnceAndOpensOnlyAnHttpsAddre
         opened.push_back (address);
         return true;
     };
+    EXPECT_EQ (editor->websiteAddress, URL_WEBSITE); // the build's web site unless a test names one
+    editor->websiteAddress = {};
     auto reply = [] (const char* address) {
         auto* data = new juce::DynamicObject();
         data->setProperty ("download_url", address);
@@ -653,6 +655,61 @@ TEST_F (EditorRoutingTest, OnlyAnAvailableUpdateAsksOnceAndOpensOnlyAnHttpsAddre
     deliverMessages();
     editor->checkUpdateFinishedWithResult (4099, reply ("file:///etc/passwd"));
     deliverMessages();
-    EXPECT_EQ (boxes.boxes.size(), URL_WEBSITE.isEmpty() ? 2u : 3u);
+    EXPECT_EQ (boxes.boxes.size(), 2u);
     EXPECT_EQ (opened.size(), 1u);
+}
+
+TEST_F (EditorRoutingTest, WithoutAnHttpsDownloadAddressTheQuestionSendsTheUserToTheWebSite)
+{
+    BoxRecorder boxes;
+    std::vector<juce::String> opened;
+    editor->openInBrowser = [&] (const juce::String& address) {
+        opened.push_back (address);
+        return true;
+    };
+    editor->websiteAddress = "https://tonzik.example/";
+
+    const auto reply = [] (const juce::var& address) {
+        auto* data = new juce::DynamicObject();
+        if (! address.isVoid())
+            data->setProperty ("download_url", address);
+        return juce::var (data);
+    };
+    const struct
+    {
+        const char* what;
+        juce::var data;
+    } replies[] = {
+        { "a file address", reply ("file:///etc/passwd") },
+        { "plain http", reply ("http://example.com/new") },
+        { "an https address with a space", reply ("https://example.com/a b") },
+        { "an empty address", reply ("") },
+        { "no address", reply ({}) },
+        { "data without members", juce::var (true) },
+    };
+    for (const auto& r : replies)
+    {
+        boxes.boxes.clear();
+        opened.clear();
+        editor->checkUpdateFinishedWithResult (4099, r.data);
+        deliverMessages();
+        ASSERT_EQ (boxes.boxes.size(), 1u) << r.what;
+        EXPECT_EQ (boxes.boxes[0].message, "New updates available. Download now?") << r.what;
+        EXPECT_EQ (opened, std::vector<juce::String> { "https://tonzik.example/" }) << r.what;
+    }
+
+    // Cancel sends the user nowhere; a web site that is not https itself is never handed to the browser, and
+    // with nowhere to go nothing is asked.
+    boxes.boxes.clear();
+    opened.clear();
+    boxes.answer = false;
+    editor->checkUpdateFinishedWithResult (4099, reply ("file:///etc/passwd"));
+    deliverMessages();
+    EXPECT_EQ (boxes.boxes.size(), 1u);
+    boxes.answer = true;
+    editor->websiteAddress = "http://tonzik.example/";
+    editor->checkUpdateFinishedWithResult (4099, reply ("file:///etc/passwd"));
+    deliverMessages();
+    EXPECT_EQ (boxes.boxes.size(), 1u);
+    EXPECT_TRUE (opened.empty());
 }

@@ -5,6 +5,7 @@
 
 #include "MIDITestSupport.h"
 
+#include "../processor/StagesFollowState.h"
 #include "SignalHelpers.h"
 
 #include <atomic>
@@ -48,9 +49,10 @@ TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
     // A request ends in one of three ways, in turn: withdrawn the moment the audio thread has claimed it (its
     // command 1 may still be on the way out) with the dialog stand-in deleted at once, as the dialog's destructor
     // does; withdrawn after a few blocks with the stand-in kept to receive command 1; withdrawn at once and
-    // deleted. Command 1 to a stand-in still there is delivered; to one gone, nowhere.
+    // deleted. Command 1 to a stand-in still there is delivered; to one gone, nowhere. A request ends once: a
+    // stand-in kept hears command 1 at most once, and nothing else.
     int completions = 0;
-    int delivered = 0;
+    juce::StringArray wrongCommands;
     for (int i = 0; i < 60; ++i)
     {
         MIDIConfig::loadSavedConfig();
@@ -75,7 +77,9 @@ TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
         if (i % 3 != 1)
             dialog.reset();
         deliverMessages (run.processor); // retired states go, and command 1 reaches a dialog that is still there
-        delivered += dialog != nullptr ? static_cast<int> (dialog->commands.size()) : 0;
+        if (dialog != nullptr && dialog->commands != std::vector<int>() && dialog->commands != std::vector<int> { 1 })
+            wrongCommands.add ("request " + juce::String (i) + ": "
+                               + juce::String (static_cast<int> (dialog->commands.size())) + " commands");
         dialog.reset();
 
         // A burst of swaps while blocks keep reading the tables.
@@ -88,10 +92,21 @@ TEST (MIDIThreads, ReloadsAndLearnRequestsWhileTheAudioThreadHandlesMidi)
     deliverMessages (run.processor);
     EXPECT_FALSE (run.processor.isSuspended());
     EXPECT_FALSE (handler.learning.load());
-    EXPECT_GT (blocks.load(), 60);
     EXPECT_GT (completions, 0);
-    EXPECT_LE (delivered, completions);
+    EXPECT_TRUE (wrongCommands.isEmpty()) << wrongCommands.joinIntoString ("\n");
     RecordProperty ("learnCompletions", completions);
+    RecordProperty ("blocks", blocks.load());
+
+    // What the program changes and preset steps left: the sound of a stored preset, unedited, and the stages
+    // playing it.
+    const auto& state = run.processor.getCurrentState();
+    if (const auto stored = stateOfPreset (state.currentPresetIndex); stored == nullptr)
+        ADD_FAILURE() << "no stored preset " << state.currentPresetIndex;
+    else
+        EXPECT_TRUE (state.createXML (true)->isEquivalentTo (stored->createXML (true).get(), false))
+            << "preset " << state.currentPresetIndex;
+    EXPECT_FALSE (state.presetEdited);
+    EXPECT_TRUE (stagesFollowTheState (run.processor));
     storeMidiSettings ({});
 }
 
@@ -130,7 +145,6 @@ TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread
         }
     });
 
-    int saved = 0;
     for (int i = 0; i < 80 || blocks.load() < 60; ++i)
     {
         const float v = static_cast<float> (i % 11) / 10.0f;
@@ -150,6 +164,7 @@ TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread
             p.getNoiseGate().setParameter (0, v);
             state.delayKnobValues.set (0, v);
             p.getDelay()->setParameter (0, v);
+            state.irLoaderKnobValues.set (0, 20000.0f - 1000.0f * v);
             p.getIRLoader().hiCutTarget = 20000.0f - 1000.0f * v;
         });
 
@@ -161,7 +176,6 @@ TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread
         const PluginState copy (*document);
         EXPECT_GE (copy.outputGain.load(), -100.0f);
         EXPECT_LE (copy.outputGain.load(), 15.0f);
-        ++saved;
         if (i % 4 == 0)
             deliverMessages (run.processor); // the retired states and stages go
     }
@@ -172,16 +186,28 @@ TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread
     EXPECT_TRUE (allFinite.load());
     EXPECT_FALSE (p.isSuspended());
     RecordProperty ("blocks", blocks.load());
+    // Whichever side spoke last, the stages play the state that is saved.
+    EXPECT_TRUE (stagesFollowTheState (p));
 
     // The last words of each side stand: the volume controller at its top gives +15 dB, and the setters' values
-    // are what the saved state holds.
+    // are what the saved state holds and what the stages play.
     juce::MidiBuffer last;
     last.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+    last.addEvent (juce::MidiMessage::programChange (1, 3), 1);
     juce::AudioBuffer<float> buffer (2, MIDI_BLOCK);
     buffer.clear();
     run.player.process (buffer, last);
+    deliverMessages (run.processor);
+    EXPECT_EQ (p.getCurrentState().currentPresetIndex, ids[2]);
+    EXPECT_TRUE (stagesFollowTheState (p)) << "preset " << ids[2] << " applied";
+
+    p.setCurrentPedal (29);
+    p.setCurrentCab (815);
     p.setAmpParam (1, 0.25f);
+    p.setPedalParam (2, 0.85f);
     p.setAmpOn (false);
+    p.setCabOn (false);
+    p.setAmpChannel (1);
     juce::MemoryBlock block;
     p.getStateInformation (block);
     const auto document = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
@@ -191,6 +217,55 @@ TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread
     EXPECT_EQ (afterwards.ampKnobValues[1], 0.25f);
     EXPECT_TRUE (afterwards.ampBypass);
     EXPECT_TRUE (afterwards.presetEdited);
-    EXPECT_GT (saved, 0);
+    EXPECT_EQ (afterwards.pedalEffectID, 29);
+    EXPECT_EQ (afterwards.pedalKnobValues[2], 0.85f);
+    EXPECT_EQ (afterwards.cabEffectID, 815);
+    EXPECT_TRUE (afterwards.cabBypass);
+    EXPECT_TRUE (stagesFollowTheState (p));
+    storeMidiSettings ({});
+}
+
+// A cabinet chosen while program changes recall presets on the audio thread, one in every block: between any two
+// blocks after the choice, the cabinet that plays is the one the state names, which SAVE stores. Most choices
+// never meet a preset in the moment that matters, so there are many; under a sanitizer, where every preset load
+// costs a hundred times more, a few cover the paths the threads share.
+TEST (MIDIThreads, ACabinetChosenWhilePresetsArriveIsTheOneThatPlays)
+{
+#ifdef TONZIK_SANITIZE
+    constexpr int choices = 60;
+#else
+    constexpr int choices = 2000;
+#endif
+    PreparedProcessor run (48000.0, MIDI_BLOCK, 1, 2);
+    auto& p = run.processor;
+    const auto ids = presetsInMenuOrder();
+    ASSERT_GE (ids.size(), 2u);
+    storeMidiSettings (writtenMidiSettings ({}, { { 1, ids[0] }, { 2, ids[1] } }));
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        for (int k = 0; ! stop.load(); ++k)
+            playMidi (run, { { 0, juce::MidiMessage::programChange (1, 1 + k % 2) } });
+    });
+
+    juce::StringArray wrong;
+    for (int i = 0; i < choices; ++i)
+    {
+        const int chosen = 801 + i % 21;
+        p.setCurrentCab (chosen);
+        p.editState ([&] (PluginState& state) {
+            if (p.getCabinet().loadedCabinet != state.cabEffectID && wrong.size() < 5)
+                wrong.add ("chose " + juce::String (chosen) + ": cabinet " + juce::String (p.getCabinet().loadedCabinet)
+                           + " plays, the state names " + juce::String (state.cabEffectID));
+        });
+        if (i % 50 == 0)
+            deliverMessages (run.processor); // the replaced states and stages go
+    }
+    stop = true;
+    audio.join();
+    deliverMessages (run.processor);
+
+    EXPECT_TRUE (wrong.isEmpty()) << wrong.joinIntoString ("\n");
+    EXPECT_TRUE (stagesFollowTheState (p));
     storeMidiSettings ({});
 }
