@@ -138,10 +138,15 @@ void AppInfoComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &checkUpdateButton)
     {
+        // The cover takes the clicks while a check runs, but Return still reaches the focused button: that press
+        // must neither wait for the check under way nor start another.
+        if (checking)
+            return;
+        checking = true;
         busyOverlay.setVisible (true);
         busyOverlay.toFront (false);
         startTimer (16);
-        // The last check's worker has reported but may not have returned yet.
+        // The last check's worker has reported but may not have returned yet; it has nothing left to wait for.
         checkUpdateThread.waitForThreadToExit (-1);
         checkUpdateThread.startThread();
     }
@@ -165,6 +170,7 @@ void AppInfoComponent::checkUpdateFinishedWithResult (int result, juce::var data
 
 void AppInfoComponent::handleCommandMessage (int id)
 {
+    checking = false;
     busyOverlay.setVisible (false);
     stopTimer();
     reportResult (id);

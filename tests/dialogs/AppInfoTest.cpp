@@ -1,6 +1,6 @@
 // The about panel against the loopback HTTP server: its layout and texts, the box each reply leads to, the busy
-// cover while a check runs, the browser only ever given plain https:// addresses, and the panel closed while a
-// check is under way.
+// cover while a check runs (and Return under it), the browser only ever given plain https:// addresses, and the
+// panel closed while a check is under way.
 
 #include "DialogTestSupport.h"
 
@@ -224,10 +224,22 @@ TEST_F (AboutPanel, TheBusyCoverLiesOverThePanelUntilTheAnswerArrivesAndACheckCa
     };
     EXPECT_TRUE (deliverUntil (turned));
 
+    // Return still reaches the focused "Check Update" under the cover: it neither waits for the check under way
+    // (the window would freeze until the server answers) nor starts another.
+    juce::Component& focused = p.checkUpdateButton;
+    EXPECT_TRUE (focused.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    deliverMessages();
+    EXPECT_TRUE (p.busyOverlay.isVisible());
+    EXPECT_TRUE (boxes.boxes.empty());
+    EXPECT_EQ (server.requests().size(), 1u);
+
     release = true;
     ASSERT_TRUE (deliverUntil ([&] { return ! boxes.boxes.empty(); }, 20000));
     EXPECT_FALSE (p.busyOverlay.isVisible());
     EXPECT_EQ (boxes.boxes[0].message, "Your application is up to date.");
+    deliverMessages();
+    EXPECT_EQ (boxes.boxes.size(), 1u) << "one check, one answer";
+    EXPECT_EQ (server.requests().size(), 1u);
 
     checkAndWaitForTheBox (1);
     EXPECT_EQ (server.requests().size(), 2u);
