@@ -157,6 +157,9 @@ TEST_F (MidiSettingsDialog, OpensCentredOnTheProgramChangeTabWithItsControlsInPl
     EXPECT_EQ (programTable().getHeader().getColumnWidth (1), 50);
     EXPECT_EQ (programTable().getHeader().getColumnWidth (2),
                360 - programTable().getViewport()->getScrollBarThickness() - 4);
+    const int controlWidths[] = { 130, 93, 93, 93 };
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ (controlTable().getHeader().getColumnWidth (column), controlWidths[column - 1]) << column;
 }
 
 TEST_F (MidiSettingsDialog, RemoveAndLearnTakeTurnsWithTheTabs)
@@ -295,6 +298,8 @@ TEST_F (MidiSettingsDialog, LearnTakesTheNextControllerFromTheAudioThread)
     EXPECT_TRUE (dialog->learnOverlay.isVisible());
     EXPECT_EQ (dialog->learnOverlay.getBounds(), dialog->getLocalBounds());
     EXPECT_EQ (dialog->getComponentAt (dialog->okButton.getBounds().getCentre()), &dialog->learnOverlay);
+    // The overlay's small Cancel, centred under the waiting text in the 200 x 60 box at (115, 198).
+    EXPECT_EQ (dialog->learnOverlay.cancelButton.getBounds(), juce::Rectangle<int> (193, 238, 44, 12));
     EXPECT_TRUE (handler().learning.load());
     EXPECT_EQ (handler().learnParamId.load(), 2);
     EXPECT_EQ (handler().learnListener.load(), dialog.getComponent());
