@@ -12,8 +12,6 @@
 #include "editor/dialogs/MidiSettingsComponent.h"
 #include "editor/dialogs/PresetSelectComponent.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <thread>
 
@@ -51,21 +49,6 @@ void storeSettingsDocument (const juce::String& text)
 void expectStored (const juce::String& document)
 {
     EXPECT_EQ (DialogTest::storedValue (CONFIG_MIDI), document.fromFirstOccurrenceOf (DECLARATION, false, false));
-}
-
-// Contrast between two colours as the web's accessibility rules reckon it: 1 for none, 21 for black on white;
-// they ask 4.5 of text.
-double contrastOf (juce::Colour a, juce::Colour b)
-{
-    auto luminance = [] (juce::Colour c) {
-        auto linear = [] (juce::uint8 v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
-    };
-    const double la = luminance (a), lb = luminance (b);
-    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
 }
 
 ControlChangeSettingItem& controlRow (int index) { return *MIDIConfig::controlChangeConfigs[index]; }
@@ -498,7 +481,7 @@ TEST_F (MidiSettingsDialog, ControllerNumbersCanBeReadOnSelectedAndOtherRows)
     dialog->container->setCurrentTabIndex (1);
 
     // The pixel of a row's CC# text box that stands out most from the row's colour, as painted.
-    auto mostContrasting = [&] (int row, juce::Colour background) {
+    auto textOf = [&] (int row, juce::Colour background) {
         auto& cell = slider (row, 2);
         juce::Label* box = nullptr;
         for (auto* child : cell.getChildren())
@@ -507,15 +490,8 @@ TEST_F (MidiSettingsDialog, ControllerNumbersCanBeReadOnSelectedAndOtherRows)
         EXPECT_NE (box, nullptr);
         if (box == nullptr)
             return background;
-        const auto picture = paintComponent (controlTable());
-        const auto area = controlTable().getLocalArea (box, box->getLocalBounds());
-        auto best = background;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (const auto pixel = picture.getPixelAt (x, y);
-                    contrastOf (pixel, background) > contrastOf (best, background))
-                    best = pixel;
-        return best;
+        return mostContrasting (paintComponent (controlTable()),
+                                controlTable().getLocalArea (box, box->getLocalBounds()), background);
     };
     const juce::Colour selected (0xff90671f), plain (0xff16181c), restingText (0xff939393);
 
@@ -525,7 +501,7 @@ TEST_F (MidiSettingsDialog, ControllerNumbersCanBeReadOnSelectedAndOtherRows)
         for (const int row : { NEXT_ROW, VOLUME_ROW })
         {
             const auto background = row == chosen ? selected : plain;
-            const auto text = mostContrasting (row, background);
+            const auto text = textOf (row, background);
             EXPECT_GE (contrastOf (text, background), 4.5) << "row " << row << ", selected " << chosen;
             // Rows not selected keep the look's grey.
             if (row != chosen)
