@@ -133,9 +133,9 @@ void DropdownButton::paintButton (juce::Graphics& g, bool isMouseOverButton, boo
     const int indent = juce::jmin (4, juce::roundToInt (0.3f * h));
     const int arrowRoom = juce::roundToInt (arrowSize) + 10;
     int textWidth = (int) std::ceil (font.getStringWidthFloat (getName()));
-    // A name too long for the button is shortened with an ellipsis, so that it starts inside the button and the
-    // arrow stays in view.
-    if (textWidth + arrowRoom > width)
+    // A name too long for the button, its indent kept free at both ends, is shortened with an ellipsis: it starts
+    // inside the button rather than on its edge, and the arrow stays in view.
+    if (textWidth + arrowRoom > width - 2 * indent)
         textWidth = juce::jmax (0, width - 2 * indent - arrowRoom);
     const int total = textWidth + arrowRoom;
 
