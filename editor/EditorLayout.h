@@ -179,16 +179,15 @@ inline const R RECEIVE_CHANNEL_LABEL { 256, 44, 100, 24 };
 // The learn overlay covers the dialog; its box is centred in it.
 inline constexpr int LEARN_BOX_WIDTH = 200;
 inline constexpr int LEARN_BOX_HEIGHT = 60;
-// Large enough to read and to hit, and still inside the box under its label.
-inline constexpr int LEARN_CANCEL_WIDTH = 54;
-inline constexpr int LEARN_CANCEL_HEIGHT = 18;
+// A small button under the label, inside the box.
+inline constexpr int LEARN_CANCEL_WIDTH = 44;
+inline constexpr int LEARN_CANCEL_HEIGHT = 12;
 inline constexpr int ROW_HEIGHT = 24;
 inline constexpr int HEADER_HEIGHT = 24;
 inline constexpr int PC_NUMBER_COLUMN_WIDTH = 50;
 inline constexpr int PC_TABLE_WIDTH = 360; // the preset column takes what the number column and scroll bar leave
 inline constexpr int CC_NAME_COLUMN_WIDTH = 130;
-// The name and three value columns fill the 406 px inside the table's frame.
-inline constexpr int CC_VALUE_COLUMN_WIDTH = 92;
+inline constexpr int CC_VALUE_COLUMN_WIDTH = 93;
 } // namespace MidiSettings
 
 // The about panel.

@@ -50,23 +50,38 @@ void showPanel (juce::Component* panel, bool visible)
 }
 
 // SAVE answered. Writes the current sound into the preset asked about, but only while that preset is still the
-// current one: a program change since the question has already replaced the sound to be saved.
+// current one: a program change since the question has already replaced the sound to be saved, and the user is
+// told that nothing was saved.
 void savePresetDialogBoxChosen (int result, BrivonAmpPluginAudioProcessorEditor* editor, int presetId)
 {
     if (result != 1 || editor == nullptr)
         return;
 
+    const auto tellReplaced = [] {
+        MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Warning",
+                                   "The preset was changed by MIDI before you answered. Nothing was saved.");
+    };
+
     auto& processor = editor->processor;
     auto* presets = PresetsManager::instance();
     auto* asked = &processor.getCurrentState();
-    if (asked->currentPresetIndex != presetId || ! presets->presetExists (presetId))
+    if (asked->currentPresetIndex != presetId)
+    {
+        tellReplaced();
+        return;
+    }
+    // A row that has gone has nothing to overwrite.
+    if (! presets->presetExists (presetId))
         return;
 
     // Made without the callback lock (a stored response makes a long document); a state that MIDI installs
     // meanwhile is a new object, and the old one is deleted on this thread only, later.
     const auto document = PresetActions::documentText (*asked);
     if (&processor.getCurrentState() != asked)
+    {
+        tellReplaced();
         return;
+    }
 
     const auto failure = PresetActions::updateContent (*presets, presetId, document);
     if (failure.isNotEmpty())

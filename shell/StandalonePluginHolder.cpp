@@ -1,57 +1,6 @@
 #include "shell/StandalonePluginHolder.h"
 
-// ---- the audio settings dialog ---------------------------------------------------------------------------------
-
-// The framework's device selector in a viewport, with an OK button that closes the dialog. Every choice goes to
-// the device manager at once; there is nothing to cancel.
-class StandalonePluginHolder::SettingsComponent : public juce::Component, private juce::Button::Listener
-{
-public:
-    explicit SettingsComponent (StandalonePluginHolder& h)
-        : owner (h), deviceSelector (owner.deviceManager, 1, 2, 1, 2, true, false, false, false)
-    {
-        setOpaque (true);
-
-        okButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffd3d3d3));
-        okButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff696969));
-        okButton.addListener (this);
-        addAndMakeVisible (okButton);
-
-        addAndMakeVisible (viewport);
-        viewport.setViewedComponent (&deviceSelector, false);
-        viewport.setScrollBarsShown (true, false, false, false);
-    }
-
-    ~SettingsComponent() override { okButton.removeListener (this); }
-
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2e2e31)); }
-
-    void resized() override
-    {
-        const int w = getWidth(), h = getHeight();
-        // The selector's own left margin is wide; shifting it 20 px left lines its labels up with the dialog.
-        deviceSelector.setBounds (-20, 0, w, h);
-        okButton.setBounds (w - 70, h - 45, 50, 25);
-        viewport.setBounds (-20, 0, w, okButton.getY() - 10);
-    }
-
-private:
-    void buttonClicked (juce::Button* button) override
-    {
-        if (button != &okButton)
-            return;
-        // As the Escape key does: the dialog leaves its modal state and deletes itself.
-        if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
-            dialog->exitModalState (0);
-    }
-
-    StandalonePluginHolder& owner;
-    juce::AudioDeviceSelectorComponent deviceSelector;
-    juce::Viewport viewport;
-    juce::TextButton okButton { "OK" };
-
-    JUCE_DECLARE_NON_COPYABLE (SettingsComponent)
-};
+#include "shell/SettingsComponent.h"
 
 // ---- the host --------------------------------------------------------------------------------------------------
 

@@ -9,6 +9,9 @@
 
 namespace
 {
+// A name that fits the button but not its indents is narrowed by at most (130 - 8 - 16) / (130 - 16) on a tile.
+constexpr float MINIMUM_NARROWING = 0.9f;
+
 template <typename Items>
 void addEffectItems (juce::PopupMenu& menu, const Items& items)
 {
@@ -133,10 +136,20 @@ void DropdownButton::paintButton (juce::Graphics& g, bool isMouseOverButton, boo
     const int indent = juce::jmin (4, juce::roundToInt (0.3f * h));
     const int arrowRoom = juce::roundToInt (arrowSize) + 10;
     int textWidth = (int) std::ceil (font.getStringWidthFloat (getName()));
-    // A name too long for the button is shortened with an ellipsis, so that it starts inside the button and the
-    // arrow stays in view.
+    // The name's room with the indent kept free at both ends. A name too long for the button is shortened with an
+    // ellipsis, so that it starts inside the button and the arrow stays in view; one that would just reach the
+    // edges ("Tweed Bass 4x10" on a tile) is narrowed a little to its room instead, and stays whole.
+    const int room = juce::jmax (0, width - 2 * indent - arrowRoom);
+    bool narrowed = false;
     if (textWidth + arrowRoom > width)
-        textWidth = juce::jmax (0, width - 2 * indent - arrowRoom);
+    {
+        textWidth = room;
+    }
+    else if (textWidth > room)
+    {
+        textWidth = room;
+        narrowed = true;
+    }
     const int total = textWidth + arrowRoom;
 
     int x;
@@ -163,8 +176,11 @@ void DropdownButton::paintButton (juce::Graphics& g, bool isMouseOverButton, boo
     }
 
     g.setFont (font);
-    g.drawText (getName(), juce::Rectangle<int> (x, indent, textWidth, height - 2 * indent), juce::Justification::left,
-                true);
+    const juce::Rectangle<int> textArea (x, indent, textWidth, height - 2 * indent);
+    if (narrowed)
+        g.drawFittedText (getName(), textArea, juce::Justification::left, 1, MINIMUM_NARROWING);
+    else
+        g.drawText (getName(), textArea, juce::Justification::left, true);
 
     g.setColour (juce::Colour (0x7fffffff));
     g.fillPath (arrowAt ((float) (x + total) - arrowSize / 2.0f, arrowSize, h));

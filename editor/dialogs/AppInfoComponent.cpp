@@ -11,7 +11,10 @@ namespace
 const juce::Colour PANEL { 0xff2e3238 };
 const juce::Colour TITLE_STRIP { 0xff16161b };
 const juce::Colour AMBER { 0xffe19f11 };
-const juce::Colour DISABLED_BODY { 0xff464a52 }; // a button with nothing to do: grey, its text dimmed
+// A button with nothing to do fades into the panel, body and text alike: a grey body with light text reads as
+// just another button.
+const juce::Colour DISABLED_BODY = AMBER.withAlpha (0.3f);
+const juce::Colour DISABLED_TEXT = juce::Colours::white.withAlpha (0.5f); // the framework halves it again
 } // namespace
 
 const char* const AppInfoComponent::ABOUT_TEXT =
@@ -89,7 +92,10 @@ AppInfoComponent::AppInfoComponent (const juce::String& checkAddress, const juce
     checkUpdateButton.setEnabled (checkAddress.isNotEmpty());
     for (auto* button : { &checkUpdateButton, &helpCenterButton, &learnMoreButton })
         if (! button->isEnabled())
+        {
             button->setColour (juce::TextButton::buttonColourId, DISABLED_BODY);
+            button->setColour (juce::TextButton::textColourOffId, DISABLED_TEXT);
+        }
 
     addChildComponent (busyOverlay);
     spinner.setPercentageDisplay (false);
@@ -138,10 +144,15 @@ void AppInfoComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &checkUpdateButton)
     {
+        // The cover takes the clicks while a check runs, but Return still reaches the focused button: that press
+        // must neither wait for the check under way nor start another.
+        if (checking)
+            return;
+        checking = true;
         busyOverlay.setVisible (true);
         busyOverlay.toFront (false);
         startTimer (16);
-        // The last check's worker has reported but may not have returned yet.
+        // The last check's worker has reported but may not have returned yet; it has nothing left to wait for.
         checkUpdateThread.waitForThreadToExit (-1);
         checkUpdateThread.startThread();
     }
@@ -165,6 +176,7 @@ void AppInfoComponent::checkUpdateFinishedWithResult (int result, juce::var data
 
 void AppInfoComponent::handleCommandMessage (int id)
 {
+    checking = false;
     busyOverlay.setVisible (false);
     stopTimer();
     reportResult (id);

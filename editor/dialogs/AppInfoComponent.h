@@ -54,6 +54,7 @@ private:
     // Declared before the check, so they outlive its worker, which writes updateInfo.
     juce::var updateInfo;
     double spinnerProgress = 0.0;
+    bool checking = false; // from "Check Update" until its result arrives
     CheckUpdateThread checkUpdateThread;
 
 public:

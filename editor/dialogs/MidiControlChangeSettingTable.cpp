@@ -34,7 +34,7 @@ void MidiControlChangeSettingTable::paintCell (juce::Graphics& g, int row, int c
         MidiTableCells::drawOutline (g, width, height);
 }
 
-juce::Component* MidiControlChangeSettingTable::refreshComponentForCell (int row, int column, bool,
+juce::Component* MidiControlChangeSettingTable::refreshComponentForCell (int row, int column, bool selected,
                                                                          juce::Component* existingComponent)
 {
     MIDIConfig::ensureLoaded();
@@ -55,6 +55,7 @@ juce::Component* MidiControlChangeSettingTable::refreshComponentForCell (int row
 
     slider->sliderKind = column;
     slider->rowIndex = row;
+    slider->showRowSelected (selected);
     if (percent)
     {
         slider->setEnabled (mapping->hasRange);

@@ -30,6 +30,30 @@ void MidiSettingSlider::paint (juce::Graphics& g)
     MidiTableCells::drawOutline (g, getWidth(), getHeight());
 }
 
+juce::Label* MidiSettingSlider::valueBox() const
+{
+    for (auto* child : getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+void MidiSettingSlider::lookAndFeelChanged()
+{
+    // The slider makes its text box anew here, in the look's colours.
+    juce::Slider::lookAndFeelChanged();
+    if (auto* box = valueBox())
+        restingTextColour = box->findColour (juce::Label::textColourId);
+    showRowSelected (rowSelected);
+}
+
+void MidiSettingSlider::showRowSelected (bool selected)
+{
+    rowSelected = selected;
+    if (auto* box = valueBox())
+        box->setColour (juce::Label::textColourId, selected ? juce::Colours::white : restingTextColour);
+}
+
 juce::String MidiSettingSlider::getTextFromValue (double value)
 {
     MIDIConfig::ensureLoaded();

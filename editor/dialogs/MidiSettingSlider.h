@@ -20,12 +20,20 @@ public:
 
     void paint (juce::Graphics& g) override;
     juce::String getTextFromValue (double value) override;
+    void lookAndFeelChanged() override;
+
+    // On the selected row's orange the text box's grey text cannot be read: there it is white.
+    void showRowSelected (bool selected);
 
     int sliderKind = controllerNumber;
     int rowIndex = -1; // the control-change row
 
 private:
     void sliderValueChanged (juce::Slider* slider) override;
+    juce::Label* valueBox() const;
+
+    bool rowSelected = false;
+    juce::Colour restingTextColour { 0xff939393 }; // the look's, taken whenever it makes the text box
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiSettingSlider)
 };

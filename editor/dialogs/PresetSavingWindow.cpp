@@ -92,8 +92,9 @@ void PresetSavingWindow::buttonClicked (juce::Button* button)
 
 void PresetSavingWindow::saveAndClose()
 {
-    const auto name = dialogBox.nameEditor.getText();
-    const auto category = dialogBox.categoryBox.getText();
+    // Spaces at either end would only make rows and categories that look empty or alike in the menus.
+    const auto name = dialogBox.nameEditor.getText().trim();
+    const auto category = dialogBox.categoryBox.getText().trim();
     juce::Component::SafePointer<PresetSavingWindow> alive (this);
 
     if (name.isEmpty() || category.isEmpty())

@@ -30,7 +30,7 @@ void EffectSelectCell::paintButton (juce::Graphics& g, bool highlighted, bool)
         g.drawImageWithin (thumbnail, 0, 0, getWidth(), pictureHeight,
                            juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
 
-    g.setFont (NAME_FONT_HEIGHT);
+    g.setFont (nameFont());
     g.drawText (effectItem->name, 0, getHeight() - CELL_NAME_HEIGHT, getWidth(), CELL_NAME_HEIGHT,
                 juce::Justification::centred, true);
 }

@@ -18,8 +18,10 @@ public:
 
     static constexpr juce::uint32 NAME_COLOUR = 0xddffffff;
     static constexpr juce::uint32 HIGHLIGHT_COLOUR = 0xffe19f11;
-    // Small enough for the catalogue's longer names ("Blackface Reverb 22") to fit the 112 px strip whole.
+    // Small enough for the catalogue's longer names ("Blackface Reverb 22") to fit the 112 px strip whole: at the
+    // drawing context's own 14 px six of them would lose their endings ("American Lead 2...").
     static constexpr float NAME_FONT_HEIGHT = 13.0f;
+    static juce::Font nameFont() { return juce::Font (NAME_FONT_HEIGHT); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectSelectCell)

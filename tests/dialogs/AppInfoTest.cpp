@@ -1,6 +1,6 @@
 // The about panel against the loopback HTTP server: its layout and texts, the box each reply leads to, the busy
-// cover while a check runs, the browser only ever given plain https:// addresses, and the panel closed while a
-// check is under way.
+// cover while a check runs (and Return under it), the browser only ever given plain https:// addresses, and the
+// panel closed while a check is under way.
 
 #include "DialogTestSupport.h"
 
@@ -224,10 +224,22 @@ TEST_F (AboutPanel, TheBusyCoverLiesOverThePanelUntilTheAnswerArrivesAndACheckCa
     };
     EXPECT_TRUE (deliverUntil (turned));
 
+    // Return still reaches the focused "Check Update" under the cover: it neither waits for the check under way
+    // (the window would freeze until the server answers) nor starts another.
+    juce::Component& focused = p.checkUpdateButton;
+    EXPECT_TRUE (focused.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    deliverMessages();
+    EXPECT_TRUE (p.busyOverlay.isVisible());
+    EXPECT_TRUE (boxes.boxes.empty());
+    EXPECT_EQ (server.requests().size(), 1u);
+
     release = true;
     ASSERT_TRUE (deliverUntil ([&] { return ! boxes.boxes.empty(); }, 20000));
     EXPECT_FALSE (p.busyOverlay.isVisible());
     EXPECT_EQ (boxes.boxes[0].message, "Your application is up to date.");
+    deliverMessages();
+    EXPECT_EQ (boxes.boxes.size(), 1u) << "one check, one answer";
+    EXPECT_EQ (server.requests().size(), 1u);
 
     checkAndWaitForTheBox (1);
     EXPECT_EQ (server.requests().size(), 2u);
@@ -256,26 +268,35 @@ TEST_F (AboutPanel, ClosingWithTheEditorWhileACheckRunsEndsItAndNothingArrivesLa
 TEST_F (AboutPanel, TheWebButtonsOpenOnlyAConfiguredSiteAndCloseDismissesTheOverlay)
 {
     // The default build names neither a site nor a service: nothing to open, nothing to ask, and the buttons
-    // show it, grey rather than gold.
-    const juce::Point<int> bodyOf[] = {
-        { Layout::CHECK_UPDATE_BUTTON.getX() + 6, Layout::CHECK_UPDATE_BUTTON.getY() + 4 },
-        { Layout::HELP_CENTER_BUTTON.getX() + 6, Layout::HELP_CENTER_BUTTON.getY() + 4 },
-        { Layout::LEARN_MORE_BUTTON.getX() + 6, Layout::LEARN_MORE_BUTTON.getY() + 4 }
+    // show it. Rather than gold with white text, they fade into the panel: their body stands out little from
+    // the panel, and their text little from the body, where an enabled button's label is crisp.
+    const juce::Rectangle<int> buttons[] = { Layout::CHECK_UPDATE_BUTTON, Layout::HELP_CENTER_BUTTON,
+                                             Layout::LEARN_MORE_BUTTON };
+    const juce::Colour panelColour (0xff2e3238);
+    auto bodyIn = [] (const juce::Image& picture, juce::Rectangle<int> button) {
+        return picture.getPixelAt (button.getX() + 6, button.getY() + 4);
     };
     auto& withoutEither = open ({}, {});
     EXPECT_FALSE (withoutEither.checkUpdateButton.isEnabled());
     EXPECT_FALSE (withoutEither.helpCenterButton.isEnabled());
     EXPECT_FALSE (withoutEither.learnMoreButton.isEnabled());
     auto picture = paintComponent (withoutEither);
-    for (const auto point : bodyOf)
-        EXPECT_FALSE (colourNear (picture.getPixelAt (point.x, point.y), 0xffe19f11, 40)) << point.toString();
+    for (const auto button : buttons)
+    {
+        const auto body = bodyIn (picture, button);
+        EXPECT_FALSE (colourNear (body, 0xffe19f11, 40)) << button.toString();
+        EXPECT_LT (contrastOf (body, panelColour), 2.0) << button.toString();
+        EXPECT_LT (contrastOf (mostContrasting (picture, button.reduced (2), body), body), 2.5) << button.toString();
+    }
     delete panel.getComponent();
 
     auto& withService = open ("https://updates.example.org/Api/check_update", {});
     EXPECT_TRUE (withService.checkUpdateButton.isEnabled());
     EXPECT_FALSE (withService.learnMoreButton.isEnabled());
     picture = paintComponent (withService);
-    EXPECT_TRUE (colourNear (picture.getPixelAt (bodyOf[0].x, bodyOf[0].y), 0xffe19f11, 8));
+    const auto enabledBody = bodyIn (picture, buttons[0]);
+    EXPECT_TRUE (colourNear (enabledBody, 0xffe19f11, 8));
+    EXPECT_TRUE (colourNear (mostContrasting (picture, buttons[0].reduced (2), enabledBody), 0xffffffff, 8));
     delete panel.getComponent();
 
     auto& p = open ({}, SITE);

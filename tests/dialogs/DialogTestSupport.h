@@ -6,6 +6,7 @@
 
 #include "../editor/EditorTestSupport.h"
 
+#include "ColourContrast.h"
 #include "MessageLoop.h"
 
 #include "core/midi/MIDIConfig.h"

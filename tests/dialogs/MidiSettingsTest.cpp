@@ -157,6 +157,9 @@ TEST_F (MidiSettingsDialog, OpensCentredOnTheProgramChangeTabWithItsControlsInPl
     EXPECT_EQ (programTable().getHeader().getColumnWidth (1), 50);
     EXPECT_EQ (programTable().getHeader().getColumnWidth (2),
                360 - programTable().getViewport()->getScrollBarThickness() - 4);
+    const int controlWidths[] = { 130, 93, 93, 93 };
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ (controlTable().getHeader().getColumnWidth (column), controlWidths[column - 1]) << column;
 }
 
 TEST_F (MidiSettingsDialog, RemoveAndLearnTakeTurnsWithTheTabs)
@@ -295,6 +298,8 @@ TEST_F (MidiSettingsDialog, LearnTakesTheNextControllerFromTheAudioThread)
     EXPECT_TRUE (dialog->learnOverlay.isVisible());
     EXPECT_EQ (dialog->learnOverlay.getBounds(), dialog->getLocalBounds());
     EXPECT_EQ (dialog->getComponentAt (dialog->okButton.getBounds().getCentre()), &dialog->learnOverlay);
+    // The overlay's small Cancel, centred under the waiting text in the 200 x 60 box at (115, 198).
+    EXPECT_EQ (dialog->learnOverlay.cancelButton.getBounds(), juce::Rectangle<int> (193, 238, 44, 12));
     EXPECT_TRUE (handler().learning.load());
     EXPECT_EQ (handler().learnParamId.load(), 2);
     EXPECT_EQ (handler().learnListener.load(), dialog.getComponent());
@@ -466,6 +471,45 @@ TEST_F (MidiSettingsDialog, ControlCellsFollowTheirRowsRules)
     EXPECT_FLOAT_EQ (controlRow (VOLUME_ROW).maxValue.load(), 0.9f);
     slider (VOLUME_ROW, 3).setValue (250.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (controlRow (VOLUME_ROW).minValue.load(), 1.0f);
+}
+
+TEST_F (MidiSettingsDialog, ControllerNumbersCanBeReadOnSelectedAndOtherRows)
+{
+    controlRow (NEXT_ROW).ccNumber = 21;
+    controlRow (VOLUME_ROW).ccNumber = 7;
+    open();
+    dialog->container->setCurrentTabIndex (1);
+
+    // The pixel of a row's CC# text box that stands out most from the row's colour, as painted.
+    auto textOf = [&] (int row, juce::Colour background) {
+        auto& cell = slider (row, 2);
+        juce::Label* box = nullptr;
+        for (auto* child : cell.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                box = label;
+        EXPECT_NE (box, nullptr);
+        if (box == nullptr)
+            return background;
+        return mostContrasting (paintComponent (controlTable()),
+                                controlTable().getLocalArea (box, box->getLocalBounds()), background);
+    };
+    const juce::Colour selected (0xff90671f), plain (0xff16181c), restingText (0xff939393);
+
+    for (const int chosen : { NEXT_ROW, VOLUME_ROW })
+    {
+        controlTable().selectRow (chosen);
+        for (const int row : { NEXT_ROW, VOLUME_ROW })
+        {
+            const auto background = row == chosen ? selected : plain;
+            const auto text = textOf (row, background);
+            EXPECT_GE (contrastOf (text, background), 4.5) << "row " << row << ", selected " << chosen;
+            // Rows not selected keep the look's grey.
+            if (row != chosen)
+            {
+                EXPECT_TRUE (colourNear (text, restingText.getARGB(), 8)) << "row " << row << ", selected " << chosen;
+            }
+        }
+    }
 }
 
 TEST_F (MidiSettingsDialog, TheReceiveChannelIsShownAndOkStoresItWithOmniForNoChoice)

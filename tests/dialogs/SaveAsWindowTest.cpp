@@ -156,7 +156,7 @@ TEST_F (SaveAsWindow, AMissingNameOrCategoryIsToldAndNothingIsStored)
     {
         const char* name;
         const char* category;
-    } cases[] = { { "Lead", "" }, { "", "Mine" }, { "", "" } };
+    } cases[] = { { "Lead", "" }, { "", "Mine" }, { "", "" }, { "    ", "Mine" }, { "Lead", "   " } };
 
     for (const auto& c : cases)
     {
@@ -228,6 +228,23 @@ TEST_F (SaveAsWindow, APresetRecalledDuringTheInsertKeepsItsOwnIdAndName)
     EXPECT_EQ (window, nullptr);
     EXPECT_EQ (recalled.currentPresetIndex, 2);
     EXPECT_TRUE (editor->shownNames.isEmpty());
+}
+
+TEST_F (SaveAsWindow, SpacesAtTheEndsOfNameAndCategoryAreNotStored)
+{
+    auto& box = window->dialogBox;
+    const auto firstCatalog = box.categoryBox.getItemText (0);
+    const auto catalogs = PresetsManager::instance()->getCatalogs();
+    enter ("  Lead  Two ", " " + firstCatalog + "  ");
+    click (box.okButton);
+
+    // The name keeps its inner spaces; the category is the existing one, not a look-alike beside it.
+    const auto stored = presetNamed ("Lead  Two");
+    ASSERT_GT (stored.id, 0);
+    EXPECT_EQ (stored.catalog, firstCatalog);
+    EXPECT_EQ (PresetsManager::instance()->getCatalogs(), catalogs);
+    EXPECT_EQ (editor->shownNames, juce::StringArray ("Lead  Two"));
+    EXPECT_TRUE (boxes.boxes.empty());
 }
 
 TEST_F (SaveAsWindow, OkWithAnExistingCategoryAddsToIt)

@@ -271,15 +271,32 @@ TEST_F (DropdownButtonTest, ATooLongNameIsShortenedInsideTheButton)
     button.setLookAndFeel (&look);
     button.setSize (130, 24);
     button.dropdownType = DROPDOWN_TYPE_AMP;
-    button.setName ("A Very Long Amplifier Name Indeed");
-    const auto image = paintWith (130, 24, [&] (juce::Graphics& g) { button.paintButton (g, false, false); });
 
-    // The text starts 4 pixels in, as the indent; the arrow keeps its place at the right end: tip at
-    // 4 + 122 - 3 = 123, from y 8.6 to 15.1.
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 3; ++x)
-            EXPECT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
-    EXPECT_TRUE (colourNear (image.getPixelAt (123, 11), 0x7fffffff));
+    // Far too long, and one that with the arrow would fill the 130 pixels edge to edge (about 113 pixels of text
+    // at 16 px). Both begin 4 pixels in, as the indent, and the arrow keeps its place at the right end: tip at
+    // 4 + 122 - 3 = 123, from y 8.6 to 15.1. The first is shortened with an ellipsis, whose dots sit low at the end
+    // of the text's 106 pixels; the second stays whole, narrowed a little, and ends in a "0" as tall as the rest.
+    const struct
+    {
+        const char* name;
+        bool whole;
+    } cases[] = { { "A Very Long Amplifier Name Indeed", false }, { "Tweed Bass 4x10", true } };
+    for (const auto& c : cases)
+    {
+        button.setName (c.name);
+        const auto image = paintWith (130, 24, [&] (juce::Graphics& g) { button.paintButton (g, false, false); });
+        auto inkIn = [&image] (int fromX, int toX, int fromY, int toY) {
+            int inked = 0;
+            for (int y = fromY; y < toY; ++y)
+                for (int x = fromX; x < toX; ++x)
+                    inked += image.getPixelAt (x, y).getAlpha() > 0x40;
+            return inked;
+        };
+        EXPECT_EQ (inkIn (0, 3, 0, 24), 0) << c.name;
+        EXPECT_GT (inkIn (4, 8, 0, 24), 0) << c.name << ": the text begins at the indent";
+        EXPECT_EQ (inkIn (102, 110, 6, 12) > 0, c.whole) << c.name;
+        EXPECT_TRUE (colourNear (image.getPixelAt (123, 11), 0x7fffffff)) << c.name;
+    }
     button.setLookAndFeel (nullptr);
 }
 

@@ -1,14 +1,17 @@
 // The whole editor on the installed catalogue and pictures that the build generates under
 // <build>/share/Brivon/TonzikAmp/: every amplifier, cabinet and pedal shows through the editor with the controls
-// its element names, inside the working area; and pictures of the whole editor, for a person to look at, in
-// build/artefacts/editor/: one per amplifier, the cabinet side, the impulse-response side, the pedal chooser, and
-// the editor at display scale 2. Skipped, saying so, while the build has no installed data.
+// its element names, inside the working area, and with its whole name in the chooser; and pictures of the whole
+// editor, for a person to look at, in build/artefacts/editor/: one per amplifier, the cabinet side, the
+// impulse-response side, the pedal chooser, and the editor at display scale 2. Skipped, saying so, while the build
+// has no installed data.
 
 #include "PanelTestSupport.h"
 
 #include "core/settings/Constants.h"
 #include "editor/EditorLayout.h"
 #include "editor/PluginEditor.h"
+#include "editor/panels/EffectSelectCell.h"
+#include "editor/panels/EffectSelectSidePanel.h"
 #include "editor/panels/PedalSelector.h"
 
 #include <cmath>
@@ -119,6 +122,19 @@ TEST_F (InstalledEditor, EveryAmplifierCabinetAndPedalShowsItsControls)
         const auto [knobs, switches] = controlsNamedBy (*catalogue->getElementByEffectID (item->id), false);
         EXPECT_EQ (selector.pedalPanel->knobs.size(), knobs) << item->name;
         EXPECT_EQ (selector.pedalPanel->switches.size(), switches) << item->name;
+    }
+}
+
+TEST_F (InstalledEditor, EveryChooserCellShowsItsNameWhole)
+{
+    // A name shortened in the chooser can hide what tells two models apart ("... 2CH", "... 3CH").
+    for (auto* area : { editor->sidePanel->ampSelectArea, editor->sidePanel->cabSelectArea })
+    {
+        ASSERT_FALSE (area->cells.isEmpty());
+        for (auto* cell : area->cells)
+            EXPECT_LE (EffectSelectCell::nameFont().getStringWidthFloat (cell->effectItem->name),
+                       (float) cell->getWidth())
+                << cell->effectItem->name;
     }
 }
 

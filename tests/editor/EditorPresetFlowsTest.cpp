@@ -154,8 +154,8 @@ TEST_F (EditorPresetFlowsTest, SaveWritesNothingWhenTheRowWentOrAnotherPresetCam
     EXPECT_EQ (shownPreset(), "Country Clean *");
     EXPECT_TRUE (boxes.boxes.size() == 1u) << "no box tells of a write that was never due";
 
-    // A program change while the question about preset 2 is open: the sound asked about is gone, and neither
-    // preset 2 nor the one now current is written.
+    // A program change while the question about preset 3 is open: the sound asked about is gone, neither preset 3
+    // nor the one now current is written, and the user is told so rather than left to think it was saved.
     editor->dropdownItemSelected (&editor->topToolBar->presetDropdown, 3);
     deliverMessages();
     processor->setAmpParam (0, 0.7f);
@@ -172,6 +172,12 @@ TEST_F (EditorPresetFlowsTest, SaveWritesNothingWhenTheRowWentOrAnotherPresetCam
     EXPECT_EQ (rowOf (2).content, secondContent);
     EXPECT_TRUE (state().presetEdited);
     EXPECT_EQ (shownPreset(), "Blackface Clean *");
+    ASSERT_EQ (boxes.boxes.size(), 3u);
+    const auto& told = boxes.boxes[2];
+    EXPECT_EQ (told.icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (told.title, "Warning");
+    EXPECT_EQ (told.message, "The preset was changed by MIDI before you answered. Nothing was saved.");
+    EXPECT_FALSE (told.okCancel);
 }
 
 TEST_F (EditorPresetFlowsTest, AFailedSaveIsToldAndTheSoundStaysMarkedUnsaved)

@@ -1,10 +1,14 @@
 // The standalone host on a test-only audio device: the order of restoring, preparing, playing, detaching and saving;
-// MIDI reaching the block function; the settings it writes and reads back; running with no usable device.
+// MIDI reaching the block function; the settings it writes and reads back; running with no usable device; the
+// audio settings dialog on a device that makes it scroll.
 
+#include "ColourContrast.h"
 #include "TestAudioDevice.h"
 
+#include "editor/look/BrivonLookAndFeel.h"
 #include "shell/BVStandaloneApp.h"
 #include "shell/BVStandaloneFilterWindow.h"
+#include "shell/SettingsComponent.h"
 #include "shell/StandalonePluginHolder.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +311,46 @@ TEST_F (HostTest, WithoutAUsableDeviceTheHostRunsSilentTellsWhyOnceAndPlaysOnceA
         EXPECT_TRUE (waitUntil ([&] { return processor.blocks > 2; }));
         EXPECT_GE (indexOf (processor.events(), "prepare 48000/256 detached"), 0);
     }
+}
+
+TEST_F (HostTest, TheAudioSettingsScrollDownToTheMidiInputsWithAScrollBarThatShows)
+{
+    // Eight channels each way make the device's part of the selector tall: it no longer fits above OK.
+    device.inputChannels = 8;
+    device.outputChannels = 8;
+    auto holder = makeHolder (nullptr);
+    start (*holder, 1);
+
+    BrivonLookAndFeel look; // the program's, which the editor installs for every window
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    {
+        StandalonePluginHolder::SettingsComponent dialog (*holder);
+        dialog.setSize (500, 350);
+        auto& selector = dialog.getDeviceSelector();
+        auto& viewport = dialog.getViewport();
+        juce::ListBox* midiInputs = nullptr;
+        for (auto* child : selector.getChildren())
+            if (auto* list = dynamic_cast<juce::ListBox*> (child))
+                midiInputs = list;
+        ASSERT_NE (midiInputs, nullptr);
+        EXPECT_EQ (viewport.getBounds(), juce::Rectangle<int> (-20, 0, 500, 295));
+        EXPECT_GT (selector.getHeight(), viewport.getHeight());
+        EXPECT_LE (midiInputs->getBottom(), selector.getHeight());
+
+        // The scroll bar tells that the list is further down: its thumb stands out from the dialog's grey.
+        auto& bar = viewport.getVerticalScrollBar();
+        ASSERT_TRUE (bar.isVisible());
+        const juce::Colour fill (0xff2e2e31);
+        const auto picture = dialog.createComponentSnapshot (dialog.getLocalBounds());
+        EXPECT_GE (contrastOf (mostContrasting (picture, dialog.getLocalArea (&bar, bar.getLocalBounds()), fill), fill),
+                   2.0);
+
+        // Scrolled to its end, the whole list is in view.
+        viewport.setViewPosition (0, 100000);
+        EXPECT_LE (viewport.getViewArea().getY(), midiInputs->getY());
+        EXPECT_GE (viewport.getViewArea().getBottom(), midiInputs->getBottom());
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST_F (HostTest, AMonoDeviceRunsTheChainOnItsOneChannel)
