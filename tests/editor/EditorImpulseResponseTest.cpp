@@ -1,10 +1,13 @@
 // The impulse-response file flow after the chooser, with files the tests write: every basic format at several
 // rates, widths and channel counts is installed in the processor's stage and recorded in the sound state; files
 // too large, not audio, empty, lying about their length, cut short, not finite, with too many channels or an
-// absurd rate, and anything that is not a regular file, are refused with their message and change nothing. The
-// processor's output stays finite throughout.
+// absurd rate, and anything that is not a regular file, are refused with their message and change nothing. A file
+// that arrives once a cabinet has taken the slot changes nothing either. The processor's output stays finite
+// throughout.
 
 #include "EditorFixture.h"
+
+#include "core/midi/MIDIConfig.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -414,6 +417,43 @@ TEST_F (EditorImpulseResponseTest, AnythingButARegularFileIsRefusedUnopened)
     editor->loadImpulseResponseFile (link);
     EXPECT_TRUE (boxes.boxes.empty());
     EXPECT_EQ (state().irFileName, "link.wav");
+}
+
+// The chooser leaves MIDI running (and the system's own chooser the window too): a file picked after a cabinet
+// took the slot, from the tile's menu or with a preset MIDI recalled, goes nowhere.
+TEST_F (EditorImpulseResponseTest, AFileArrivingOnceACabinetTookTheSlotChangesNothing)
+{
+    BoxRecorder boxes;
+    MIDIConfig::ensureLoaded();
+    MIDIConfig::programChangeConfigs[5]->presetId = 2;
+    const auto file = wav ("late.wav", response (2, 1000), 48000.0, 24);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> takeTheSlot;
+    };
+    const Case cases[] = {
+        { "a cabinet chosen", [this] { editor->dropdownItemSelected (&editor->cabUnit->dropdown, 810); } },
+        { "a preset recalled by MIDI", [this] { sendProgramChange (5); } },
+    };
+    for (const auto& c : cases)
+    {
+        editor->dropdownItemSelected (&editor->cabUnit->dropdown, ID_MENU_IR_LOADER);
+        deliverMessages();
+        ASSERT_EQ (state().cabEffectID, -1);
+        c.takeTheSlot();
+        deliverMessages();
+        ASSERT_NE (state().cabEffectID, -1) << c.what;
+        state().presetEdited = false;
+        const auto before = snapshot();
+
+        editor->loadImpulseResponseFile (file);
+        deliverMessages();
+        EXPECT_TRUE (boxes.boxes.empty()) << c.what;
+        expectUnchanged (before, c.what);
+        EXPECT_NE (state().irFileName, "late.wav") << c.what;
+    }
 }
 
 TEST_F (EditorImpulseResponseTest, TheFirstBrowseEndsWithTheFirstLoadOnly)
