@@ -24,8 +24,10 @@ public:
 
     // The file through the first of the formats that takes it by its extension and gives a reader. Null when none
     // does, or when it is no response to install: no samples or more than MAX_SAMPLES a channel, no channels or
-    // more than MAX_CHANNELS, a rate outside MIN_SAMPLE_RATE to MAX_SAMPLE_RATE, a sample that is not a finite
-    // number. The samples are used as the reader delivers them.
+    // more than MAX_CHANNELS, a rate outside MIN_SAMPLE_RATE to MAX_SAMPLE_RATE, a WAV or AIFF file that ends
+    // before the samples its header claims, a sample that is not a finite number. Anything but a regular file (a
+    // named pipe, a device, a folder) is refused before it is opened. The samples are used as the reader delivers
+    // them.
     static std::unique_ptr<ImpulseResponseFile> read (const juce::File& file, juce::AudioFormatManager& formats);
 
     juce::AudioBuffer<float> samples; // at the file's own rate

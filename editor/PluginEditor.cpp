@@ -864,10 +864,10 @@ void BrivonAmpPluginAudioProcessorEditor::loadImpulseResponseFile (const juce::F
         return;
     }
 
-    // Decoded while the audio runs on: only the install needs it stopped.
+    // Decoded, converted and set up while the audio runs on: only the exchange needs it stopped.
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    const auto response = ImpulseResponseFile::read (file, formats);
+    auto response = ImpulseResponseFile::read (file, formats);
     if (response == nullptr)
     {
         // The previous response stays, and the preset is not marked edited: nothing changed.
@@ -875,25 +875,11 @@ void BrivonAmpPluginAudioProcessorEditor::loadImpulseResponseFile (const juce::F
         return;
     }
 
-    auto& loader = processor.getIRLoader();
-    processor.suspendProcessing (true);
-    {
-        loader.loadAudioSampleBuffer (&response->samples, (float) response->sampleRate, response->bitsPerSample);
-        if (loader.listener != nullptr)
-            loader.listener->irDataLoaded (loader.loadedBuffer.get(), file.getFileName(), (float) loader.sampleRate,
-                                           loader.bitWidth);
-
-        // While no block runs, the state takes the response as the stage has it.
-        auto& state = processor.getCurrentState();
-        state.irSampleRate = (float) loader.sampleRate;
-        state.irFileName = file.getFileName();
-        state.irBitWidth = loader.bitWidth;
-        state.irBuffer.makeCopyOf (*loader.loadedBuffer);
-        state.presetEdited = true;
-    }
-    processor.suspendProcessing (false);
-
-    processor.postCommandToEditor (COMMAND_STATE_EDITED, true);
+    // MIDI, and with the system's own chooser the window too, ran on while the file was asked for: a cabinet that
+    // took the slot meanwhile keeps it.
+    if (! processor.installImpulseResponseFile (std::move (response->samples), (float) response->sampleRate,
+                                                response->bitsPerSample, file.getFileName()))
+        return;
     processor.clearFirstIRBrowse();
 }
 

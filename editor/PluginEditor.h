@@ -74,9 +74,10 @@ public:
     // Shows a sound state in every control, silently; the bottom bar is left to the caller.
     void setPluginState (PluginState* state, juce::NotificationType = juce::dontSendNotification);
 
-    // The impulse-response file flow after the file chooser: the file is checked, decoded, installed in the
-    // processor's impulse-response stage with processing suspended, and recorded in the sound state. A file too
-    // large or not a response to install is refused with a message box and changes nothing.
+    // The impulse-response file flow after the file chooser: the file is checked, decoded, converted and installed
+    // in the processor's impulse-response stage (processing suspended only for the exchange), and recorded in the
+    // sound state. A file too large or not a response to install is refused with a message box and changes
+    // nothing; so, silently, does any file once the cabinet slot no longer holds the user's response.
     void loadImpulseResponseFile (const juce::File& file);
 
     // The catalogue's amplifier, cabinet or booster of that id, looked for in that order; null for none.

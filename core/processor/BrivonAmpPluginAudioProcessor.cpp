@@ -19,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -844,6 +845,55 @@ void BrivonAmpPluginAudioProcessor::setCurrentPedal (int pedalId)
 
     // After resuming: a bypassed pedal fades out from the first block it runs.
     editPreset ([&] (PluginState& state) { pedalProcessor->setSwitchFootState (footWord (state.pedalBypass)); });
+}
+
+bool BrivonAmpPluginAudioProcessor::installImpulseResponseFile (juce::AudioBuffer<float> samples, float sampleRate,
+                                                                int bitWidth, const juce::String& fileName)
+{
+    float deviceRate = 0.0f;
+    int deviceBlockSize = 0;
+    {
+        const juce::ScopedLock guard (getCallbackLock());
+        deviceRate = irLoader.hostSampleRate;
+        deviceBlockSize = irLoader.blockSize;
+    }
+    // The long part, while the audio plays on.
+    auto ready = IRLoader::makeReady (samples, sampleRate, deviceRate, deviceBlockSize);
+
+    // What the exchange pushes out of the stage's recent responses goes after resuming, not while the audio waits:
+    // a long one takes milliseconds to free.
+    std::vector<std::unique_ptr<IRLoader::Recent>> pushedOut;
+    pushedOut.reserve (2);
+
+    touched();
+    bool installed = false;
+    suspendProcessing (true);
+    {
+        // While suspended no block reads the state, nor does MIDI replace it.
+        auto& state = *pluginState;
+        if (state.cabEffectID == -1)
+        {
+            auto retireLater = std::exchange (irLoader.retire, [&pushedOut] (std::unique_ptr<IRLoader::Recent> r) {
+                pushedOut.push_back (std::move (r));
+            });
+            irLoader.installReady (std::move (ready), bitWidth);
+            irLoader.retire = std::move (retireLater);
+            irDataLoaded (irLoader.loadedBuffer.get(), fileName, (float) irLoader.sampleRate, irLoader.bitWidth);
+            state.irSampleRate = (float) irLoader.sampleRate;
+            state.irFileName = fileName;
+            state.irBitWidth = irLoader.bitWidth;
+            std::swap (state.irBuffer, samples); // the loader has its own copy
+            state.presetEdited = true;
+            installed = true;
+        }
+    }
+    suspendProcessing (false);
+
+    // The replaced samples (now in `samples`), what was pushed out and anything not installed go here, with the
+    // audio running.
+    if (installed)
+        postEditNotice();
+    return installed;
 }
 
 // ---- block function -------------------------------------------------------------------------------------------

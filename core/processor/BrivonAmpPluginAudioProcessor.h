@@ -95,6 +95,14 @@ public:
     void irDataLoaded (juce::AudioBuffer<float>* buffer, juce::String fileName, float sampleRate,
                        int bitWidth) override;
 
+    // A user's impulse-response file into the impulse-response stage and the current state (its samples, the rate
+    // truncated, the bit width and the file name), with the edit notice. The response is converted and its
+    // convolvers are built while the audio plays on; processing is suspended only to exchange them. False, and
+    // nothing changed, when the cabinet slot no longer holds the user's response: a cabinet was chosen, or a preset
+    // with one recalled, while the file was being asked for.
+    bool installImpulseResponseFile (juce::AudioBuffer<float> samples, float sampleRate, int bitWidth,
+                                     const juce::String& fileName);
+
     // Hands each of the block's MIDI messages to the MIDI handler when it is on the state's receive channel
     // (-1: every channel; system messages count as channel 0). The channel is read afresh for every message: a
     // recalled preset brings its own.

@@ -29,6 +29,44 @@ float absoluteSum (const float* samples, int n)
         sum += std::abs (samples[i]);
     return sum;
 }
+
+// Normalises a converted response in place (absolute sum of the louder channel 20) and builds both convolvers,
+// which are empty, from it. Gives whether the two hold the same response.
+bool normaliseAndBuild (juce::AudioBuffer<float>* converted, int blockSize, double rate, IRConvolver& left,
+                        IRConvolver& right)
+{
+    if (converted == nullptr || converted->getNumChannels() == 0)
+        return true;
+
+    auto& response = *converted;
+    const int n = response.getNumSamples();
+    const bool stereo = response.getNumChannels() == 2;
+    float* first = response.getWritePointer (0); // also marks the buffer as not clear
+    float* second = stereo ? response.getWritePointer (1) : first;
+
+    if (n > 0)
+    {
+        const float sum =
+            stereo ? juce::jmax (absoluteSum (first, n), absoluteSum (second, n)) : absoluteSum (first, n);
+        const float scale = sum > 0.0f ? 20.0f / sum : 1.0f;
+        // NaN or infinite samples (a broken float file), or a response too faint to scale in single precision,
+        // would poison the whole chain: such a response is dropped and the stage stays silent.
+        if (! std::isfinite (sum) || ! std::isfinite (scale))
+            return true;
+        // Every preparation runs this again on the normalised response: a scale that only differs from 1 by
+        // the rounding of the sum (below 0.001 dB) is not applied, so the samples stay as they are.
+        if (std::abs (scale - 1.0f) > 0.0001f)
+        {
+            juce::FloatVectorOperations::multiply (first, scale, n);
+            if (stereo)
+                juce::FloatVectorOperations::multiply (second, scale, n);
+        }
+    }
+
+    left.init (blockSize, first, n, rate);
+    right.init (blockSize, second, n, rate);
+    return ! stereo || std::memcmp (first, second, sizeof (float) * (size_t) juce::jmax (n, 0)) == 0;
+}
 } // namespace
 
 IRLoader::IRLoader()
@@ -172,40 +210,53 @@ void IRLoader::resetConvolver()
 {
     convolverL.reset();
     convolverR.reset();
-    convolversAlike = true;
     givenRate = std::numeric_limits<float>::quiet_NaN(); // installed from outside: no rate to match it by
     responseReplaced();
-    if (convertedBuffer == nullptr || convertedBuffer->getNumChannels() == 0)
-        return;
+    convolversAlike = normaliseAndBuild (convertedBuffer.get(), blockSize, hostSampleRate, convolverL, convolverR);
+}
 
-    auto& response = *convertedBuffer;
-    const int n = response.getNumSamples();
-    const bool stereo = response.getNumChannels() == 2;
-    float* left = response.getWritePointer (0); // also marks the buffer as not clear
-    float* right = stereo ? response.getWritePointer (1) : left;
-
-    if (n > 0)
+std::unique_ptr<IRLoader::Recent> IRLoader::makeReady (const juce::AudioBuffer<float>& buffer, float rate,
+                                                       float deviceRate, int deviceBlockSize)
+{
+    auto ready = std::make_unique<Recent>();
+    ready->loaded = std::make_unique<juce::AudioBuffer<float>>();
+    ready->loaded->makeCopyOf (buffer);
+    ready->givenRate = rate;
+    ready->deviceRate = deviceRate;
+    ready->deviceBlockSize = deviceBlockSize;
+    if (deviceRate > 1.0f)
     {
-        const float sum = stereo ? juce::jmax (absoluteSum (left, n), absoluteSum (right, n)) : absoluteSum (left, n);
-        const float scale = sum > 0.0f ? 20.0f / sum : 1.0f;
-        // NaN or infinite samples (a broken float file), or a response too faint to scale in single precision,
-        // would poison the whole chain: such a response is dropped and the stage stays silent.
-        if (! std::isfinite (sum) || ! std::isfinite (scale))
-            return;
-        // Every preparation runs this again on the normalised response: a scale that only differs from 1 by
-        // the rounding of the sum (below 0.001 dB) is not applied, so the samples stay as they are.
-        if (std::abs (scale - 1.0f) > 0.0001f)
-        {
-            juce::FloatVectorOperations::multiply (left, scale, n);
-            if (stereo)
-                juce::FloatVectorOperations::multiply (right, scale, n);
-        }
+        ready->converted = AudioTools::convertSampleRate (*ready->loaded, rate, deviceRate);
+        ready->alike =
+            normaliseAndBuild (ready->converted.get(), deviceBlockSize, deviceRate, ready->left, ready->right);
+    }
+    return ready;
+}
+
+void IRLoader::installReady (std::unique_ptr<Recent> ready, int bits)
+{
+    if (ready == nullptr || ready->loaded == nullptr)
+        return;
+    if (ready->converted == nullptr || ready->deviceRate != hostSampleRate || ready->deviceBlockSize != blockSize)
+    {
+        // Made for another preparation of the device: installed the long way.
+        loadAudioSampleBuffer (ready->loaded.get(), ready->givenRate, bits);
+        if (retire)
+            retire (std::move (ready));
+        return;
     }
 
-    const double rate = hostSampleRate;
-    convolverL.init (blockSize, left, n, rate);
-    convolverR.init (blockSize, right, n, rate);
-    convolversAlike = ! stereo || std::memcmp (left, right, sizeof (float) * (size_t) juce::jmax (n, 0)) == 0;
+    sampleRate = truncatedRate (ready->givenRate);
+    bitWidth = bits;
+    keepCurrentAsRecent();
+    std::swap (loadedBuffer, ready->loaded);
+    std::swap (convertedBuffer, ready->converted);
+    convolverL.swap (ready->left);
+    convolverR.swap (ready->right);
+    convolversAlike = ready->alike;
+    givenRate = ready->givenRate;
+    responseReplaced();
+    // What is left of it is the stage's emptied convolvers.
 }
 
 void IRLoader::clearResponse() { keepCurrentAsRecent(); }

@@ -59,6 +59,17 @@ public:
     };
     static constexpr int RECENT_RESPONSES = 4;
 
+    // A response made ready away from the stage, on any thread: copied, converted from rate to deviceRate and
+    // normalised, its convolvers built for deviceBlockSize. Touches nothing shared; this is the long part of an
+    // install.
+    static std::unique_ptr<Recent> makeReady (const juce::AudioBuffer<float>& buffer, float rate, float deviceRate,
+                                              int deviceBlockSize);
+    // Installs a response that makeReady made for the device rate and block size the stage has now, as
+    // loadAudioSampleBuffer would have installed it, by exchanging buffers and convolvers: no conversion, no
+    // set-up. The response playing goes among the recent ones. One made for another rate or block size is
+    // installed the long way.
+    void installReady (std::unique_ptr<Recent> ready, int bitWidth);
+
     // Where a recent response goes when a newer one pushes it out; null deletes it at once. The processor defers
     // the deletion to the message thread.
     std::function<void (std::unique_ptr<Recent>)> retire;

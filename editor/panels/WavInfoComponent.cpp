@@ -51,11 +51,9 @@ void WavInfoComponent::showResponse (const juce::AudioBuffer<float>* buffer, con
     thumbnail->addBlock (0, response, 0, response.getNumSamples());
 
     nameLabel.setText (fileName, juce::dontSendNotification);
-    // A sound state without a response of its own (no samples, no rate): "0Hz, 0bit" would say nothing.
-    const bool nothingLoaded = response.getNumSamples() == 0 && ! (sampleRate > 0.0f);
-    formatLabel.setText (nothingLoaded ? juce::String()
-                                       : NumberFormat::sixSignificantDigits ((double) sampleRate) + "Hz, "
-                                             + juce::String (bitWidth) + "bit",
+    // Also for a sound state without a response of its own: "0Hz, 0bit".
+    formatLabel.setText (NumberFormat::sixSignificantDigits ((double) sampleRate) + "Hz, " + juce::String (bitWidth)
+                             + "bit",
                          juce::dontSendNotification);
     repaint();
 }

@@ -317,10 +317,14 @@ TEST_F (CabinetPanelsTest, FormatTextAndName)
     EXPECT_EQ (info.nameLabel.findColour (juce::Label::textColourId), juce::Colour (0xffa19b94));
     EXPECT_EQ (info.formatLabel.getJustificationType(), juce::Justification::topLeft);
 
-    // No buffer, or an empty one: the texts are still set.
+    // No buffer, or an empty one: the texts are still set, for no response at all too.
     loader.updateIRThumbnail (nullptr, "None.wav", 48000.0f, 16);
     EXPECT_EQ (info.nameLabel.getText(), "None.wav");
     EXPECT_EQ (info.formatLabel.getText(), "48000Hz, 16bit");
+    const juce::AudioBuffer<float> empty;
+    loader.updateIRThumbnail (&empty, {}, 0.0f, 0);
+    EXPECT_EQ (info.nameLabel.getText(), "");
+    EXPECT_EQ (info.formatLabel.getText(), "0Hz, 0bit");
 }
 
 // Whether the waveform area's column x has white pixels in its upper third, where only a loud signal reaches.

@@ -125,9 +125,9 @@ TEST_F (EditorFrameTest, TheStoredCabinetDecidesWhichCabinetPanelExists)
             ASSERT_NE (e.irLoaderPanel, nullptr);
             EXPECT_FALSE (e.irLoaderPanel->isVisible());
             EXPECT_EQ (e.irLoaderPanel->getBounds(), Frame::IR_LOADER_PANEL);
-            // A state without a response of its own shows neither name nor format.
+            // A state without a response of its own shows no name, and a format of nothing.
             EXPECT_TRUE (e.irLoaderPanel->wavInfo.nameLabel.getText().isEmpty());
-            EXPECT_TRUE (e.irLoaderPanel->wavInfo.formatLabel.getText().isEmpty());
+            EXPECT_EQ (e.irLoaderPanel->wavInfo.formatLabel.getText(), "0Hz, 0bit");
             EXPECT_TRUE (e.hasImpulseResponsePanel());
             EXPECT_EQ (e.irLoaderPanel->powerSwitch->getToggleState(), ! bypassed);
             EXPECT_EQ (e.cabPowerSwitch->getToggleState(), ! bypassed);

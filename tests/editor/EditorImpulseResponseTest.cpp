@@ -1,9 +1,17 @@
 // The impulse-response file flow after the chooser, with files the tests write: every basic format at several
 // rates, widths and channel counts is installed in the processor's stage and recorded in the sound state; files
-// too large, not audio, empty, lying about their length, not finite, with too many channels or an absurd rate
-// are refused with their message and change nothing. The processor's output stays finite throughout.
+// too large, not audio, empty, lying about their length, cut short, not finite, with too many channels or an
+// absurd rate, and anything that is not a regular file, are refused with their message and change nothing. A file
+// that arrives once a cabinet has taken the slot changes nothing either. The processor's output stays finite
+// throughout.
 
 #include "EditorFixture.h"
+
+#include "core/midi/MIDIConfig.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -128,6 +136,15 @@ void claimDataBytes (const juce::File& file, juce::uint32 bytes)
         }
     }
     FAIL() << "no data chunk";
+}
+
+// Drops the file's last bytes.
+void cutShort (const juce::File& file, int bytes)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (file.loadFileAsData (data));
+    ASSERT_GT (data.getSize(), (size_t) bytes);
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize() - (size_t) bytes));
 }
 } // namespace
 
@@ -276,6 +293,12 @@ TEST_F (EditorImpulseResponseTest, FilesThatAreNoResponseToInstallAreRefused)
         claimDataBytes (file, bytes);
         return file;
     };
+    // The file ends before the samples its header claims: the reader would fill the rest with silence.
+    const auto cut = [this] (const juce::File& file, int bytes) {
+        cutShort (file, bytes);
+        return file;
+    };
+    juce::AiffAudioFormat aiffFormat;
 
     struct Case
     {
@@ -298,6 +321,13 @@ TEST_F (EditorImpulseResponseTest, FilesThatAreNoResponseToInstallAreRefused)
         { "no samples", [this] { return wav ("no-samples.wav", juce::AudioBuffer<float> (1, 0), 48000.0, 16); } },
         { "a header claiming 3000000 samples", [&] { return lyingBy ("lying.wav", 6000000u); } },
         { "a header claiming 2 GB", [&] { return lyingBy ("lying-more.wav", 0x7ffffff0u); } },
+        { "a header claiming twice its samples", [&] { return lyingBy ("short.wav", 4000u); } },
+        { "a WAV of 24000 samples with 3000 bytes cut",
+          [&] { return cut (wav ("cut.wav", response (1, 24000), 48000.0, 16), 3000); } },
+        { "a 24-bit stereo WAV one byte short",
+          [&] { return cut (wav ("cut-24.wav", response (2, 5000), 44100.0, 24), 1); } },
+        { "an AIFF with 1000 bytes cut",
+          [&] { return cut (write (aiffFormat, "cut.aiff", response (2, 5000), 44100.0, 16), 1000); } },
         { "a NaN sample", withNaN },
         { "an infinite sample", withInfinity },
         { "nine channels", [this] { return wav ("nine.wav", response (9, 300), 48000.0, 24); } },
@@ -334,23 +364,96 @@ TEST_F (EditorImpulseResponseTest, FilesThatAreNoResponseToInstallAreRefused)
     EXPECT_TRUE (std::isnan (back.getSample (0, 123)));
 }
 
-TEST_F (EditorImpulseResponseTest, RatesAtTheLimitsAndAHeaderClaimingALittleMoreLoad)
+TEST_F (EditorImpulseResponseTest, RatesAtTheLimitsLoad)
 {
     for (const double rate : { 8000.0, 384000.0 })
     {
         editor->loadImpulseResponseFile (wav ("edge.wav", response (1, 300), rate, 16));
         EXPECT_EQ (state().irSampleRate, (float) rate);
+        expectFiniteOutput (juce::String (rate));
     }
+}
 
-    // Claiming twice its samples: the reader delivers silence for the part the file lacks.
-    auto file = wav ("short.wav", response (1, 1000), 48000.0, 16);
-    claimDataBytes (file, 4000u);
-    editor->loadImpulseResponseFile (file);
-    ASSERT_EQ (state().irFileName, "short.wav");
-    ASSERT_EQ (state().irBuffer.getNumSamples(), 2000);
-    EXPECT_NE (state().irBuffer.getSample (0, 10), 0.0f);
-    EXPECT_EQ (state().irBuffer.getMagnitude (0, 1000, 1000), 0.0f);
-    expectFiniteOutput ("a header claiming a little more");
+// A named pipe would hold the window in open() until something wrote into it. This one has a writer (the test's
+// own descriptor, which also reads it back) and bytes waiting, so a flow that opened it would not hang but take
+// them.
+TEST_F (EditorImpulseResponseTest, AnythingButARegularFileIsRefusedUnopened)
+{
+    BoxRecorder boxes;
+    editor->loadImpulseResponseFile (wav ("good.wav", response (1, 1000), 48000.0, 24));
+    ASSERT_EQ (state().irFileName, "good.wav");
+    state().presetEdited = false;
+
+    const auto pipe = folder.getChildFile ("fifo.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const int pipeEnd = ::open (pipe.getFullPathName().toRawUTF8(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE (pipeEnd, 0);
+    const std::vector<char> waiting (4096, 'x');
+    ASSERT_EQ (::write (pipeEnd, waiting.data(), waiting.size()), (ssize_t) waiting.size());
+
+    const auto device = folder.getChildFile ("device.wav");
+    ASSERT_TRUE (juce::File ("/dev/null").createSymbolicLink (device, true));
+    const auto directory = folder.getChildFile ("folder.wav");
+    ASSERT_TRUE (directory.createDirectory());
+    // A link to a plain file is a plain file.
+    const auto link = folder.getChildFile ("link.wav");
+    ASSERT_TRUE (folder.getChildFile ("good.wav").createSymbolicLink (link, true));
+
+    for (const auto& file : { pipe, device, directory })
+    {
+        boxes.boxes.clear();
+        const auto before = snapshot();
+        editor->loadImpulseResponseFile (file);
+        deliverMessages();
+        ASSERT_EQ (boxes.boxes.size(), 1u) << file.getFileName();
+        EXPECT_EQ (boxes.boxes[0].message, "Invalid audio file.") << file.getFileName();
+        expectUnchanged (before, file.getFileName());
+    }
+    std::vector<char> back (8192);
+    EXPECT_EQ (::read (pipeEnd, back.data(), back.size()), (ssize_t) waiting.size()) << "the pipe was read from";
+    ::close (pipeEnd);
+
+    boxes.boxes.clear();
+    editor->loadImpulseResponseFile (link);
+    EXPECT_TRUE (boxes.boxes.empty());
+    EXPECT_EQ (state().irFileName, "link.wav");
+}
+
+// The chooser leaves MIDI running (and the system's own chooser the window too): a file picked after a cabinet
+// took the slot, from the tile's menu or with a preset MIDI recalled, goes nowhere.
+TEST_F (EditorImpulseResponseTest, AFileArrivingOnceACabinetTookTheSlotChangesNothing)
+{
+    BoxRecorder boxes;
+    MIDIConfig::ensureLoaded();
+    MIDIConfig::programChangeConfigs[5]->presetId = 2;
+    const auto file = wav ("late.wav", response (2, 1000), 48000.0, 24);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> takeTheSlot;
+    };
+    const Case cases[] = {
+        { "a cabinet chosen", [this] { editor->dropdownItemSelected (&editor->cabUnit->dropdown, 810); } },
+        { "a preset recalled by MIDI", [this] { sendProgramChange (5); } },
+    };
+    for (const auto& c : cases)
+    {
+        editor->dropdownItemSelected (&editor->cabUnit->dropdown, ID_MENU_IR_LOADER);
+        deliverMessages();
+        ASSERT_EQ (state().cabEffectID, -1);
+        c.takeTheSlot();
+        deliverMessages();
+        ASSERT_NE (state().cabEffectID, -1) << c.what;
+        state().presetEdited = false;
+        const auto before = snapshot();
+
+        editor->loadImpulseResponseFile (file);
+        deliverMessages();
+        EXPECT_TRUE (boxes.boxes.empty()) << c.what;
+        expectUnchanged (before, c.what);
+        EXPECT_NE (state().irFileName, "late.wav") << c.what;
+    }
 }
 
 TEST_F (EditorImpulseResponseTest, TheFirstBrowseEndsWithTheFirstLoadOnly)

@@ -1,6 +1,7 @@
 // The user impulse-response stage: installing a response, normalising it, and the convolvers fed from it.
 
 #include "core/stages/IRLoader.h"
+#include "AllocationCounter.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
 #include "dsp/IRConvolver.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -284,6 +286,83 @@ TEST (IRLoader, RecentResponsesComeBackReadyMadeAndPlayAsFreshlyInstalled)
     EXPECT_TRUE (retired.empty()); // the place response 2 left empty took it
     loader.load (responseOf (9));
     EXPECT_EQ (retired.size(), 1u); // the oldest went out
+}
+
+// A response made ready away from the stage installs as loading it does, by exchanges only: the same buffers and
+// the same sound, with no more allocations for a long response than for a short one. One made ready for another
+// block size or rate is installed the long way.
+TEST (IRLoader, AResponseMadeReadyInstallsAsLoadingItWouldByExchangesOnly)
+{
+    struct Case
+    {
+        const char* what;
+        int channels;
+        int length;
+        float rate;
+        float readyForRate;
+        int readyForBlock;
+    };
+    const Case cases[] = {
+        { "mono at 44100 Hz", 1, 1211, 44100.0f, 48000.0f, 128 },
+        { "stereo at the device rate", 2, 900, 48000.0f, 48000.0f, 128 },
+        { "long stereo at 8000 Hz", 2, 60000, 8000.0f, 48000.0f, 128 },
+        { "three channels", 3, 500, 96000.0f, 48000.0f, 128 },
+        { "made for another block size", 2, 900, 44100.0f, 48000.0f, 256 },
+        { "made for another rate", 1, 900, 44100.0f, 96000.0f, 128 },
+    };
+    long shortest = -1;
+    for (const auto& c : cases)
+    {
+        std::vector<std::vector<float>> channels;
+        for (int k = 0; k < c.channels; ++k)
+            channels.push_back (makeTestResponse (c.length, (unsigned) k + 1));
+        const auto buffer = bufferOf (channels);
+
+        // Each with a response playing before, as in the program.
+        PreparedLoader loaded (48000.0f, 128), installed (48000.0f, 128);
+        loaded.load ({ response1211 });
+        installed.load ({ response1211 });
+        const auto* playingBefore = installed.convertedBuffer.get();
+        auto copy = buffer;
+        loaded.loadAudioSampleBuffer (&copy, c.rate, 16);
+
+        auto ready = IRLoader::makeReady (buffer, c.rate, c.readyForRate, c.readyForBlock);
+        long allocations = 0;
+        {
+            AllocationCounter counter;
+            installed.installReady (std::move (ready), 16);
+            allocations = counter.count();
+        }
+        if (allocationCountingAvailable() && c.readyForRate == 48000.0f && c.readyForBlock == 128)
+        {
+            if (shortest < 0)
+                shortest = allocations;
+            EXPECT_LE (allocations, shortest) << c.what;
+        }
+
+        EXPECT_EQ (installed.sampleRate, loaded.sampleRate) << c.what;
+        EXPECT_EQ (installed.bitWidth, 16) << c.what;
+        for (const auto member : { &IRLoader::loadedBuffer, &IRLoader::convertedBuffer })
+        {
+            const auto& mine = *(installed.*member);
+            const auto& theirs = *(loaded.*member);
+            ASSERT_EQ (mine.getNumChannels(), theirs.getNumChannels()) << c.what;
+            ASSERT_EQ (mine.getNumSamples(), theirs.getNumSamples()) << c.what;
+            for (int ch = 0; ch < mine.getNumChannels(); ++ch)
+                EXPECT_EQ (std::memcmp (mine.getReadPointer (ch), theirs.getReadPointer (ch),
+                                        sizeof (float) * (size_t) mine.getNumSamples()),
+                           0)
+                    << c.what << " channel " << ch;
+        }
+        EXPECT_EQ (impulseThrough (installed.convolverL, 2000, 128), impulseThrough (loaded.convolverL, 2000, 128))
+            << c.what;
+        EXPECT_EQ (impulseThrough (installed.convolverR, 2000, 128), impulseThrough (loaded.convolverR, 2000, 128))
+            << c.what;
+
+        // The response that played before is among the recent ones: it comes back ready-made.
+        installed.load ({ response1211 });
+        EXPECT_EQ (installed.convertedBuffer.get(), playingBefore) << c.what;
+    }
 }
 
 TEST (IRConvolver, MatchesDirectConvolutionForEveryBlockSplit)
