@@ -20,6 +20,9 @@ juce::PropertiesFile::Options StandaloneFilterApp::getStandaloneSettingsOptions(
 
 void StandaloneFilterApp::initialise (const juce::String&)
 {
+    // First, so that a signal during start-up waits for the event loop and then quits it properly.
+    quitSignals = std::make_unique<QuitSignals> ([this] (int) { systemRequestedQuit(); });
+
     BrivonAmpPluginAudioProcessorEditor::registerWithProcessor();
 
     mainWindow = createWindow();

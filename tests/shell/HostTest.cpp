@@ -1,14 +1,18 @@
 // The standalone host on a test-only audio device: the order of restoring, preparing, playing, detaching and saving;
-// MIDI reaching the block function; the settings it writes and reads back; running with no usable device.
+// MIDI reaching the block function; the settings it writes and reads back; running with no usable device. The
+// signals that ask the program to quit.
 
+#include "MessageLoop.h"
 #include "TestAudioDevice.h"
 
 #include "shell/BVStandaloneApp.h"
 #include "shell/BVStandaloneFilterWindow.h"
+#include "shell/QuitSignals.h"
 #include "shell/StandalonePluginHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -435,5 +439,63 @@ TEST (WindowPlacement, ASavedPositionIsUsedOnlyWhereTheWindowCanBeSeenAndHeld)
     };
     for (const auto& c : cases)
         EXPECT_EQ (BVStandaloneFilterWindow::isPlacementVisible (c.window, displays), c.visible) << c.window.toString();
+}
+
+TEST (QuitSignalsTest, EachSignalBecomesACallOnTheMessageThreadAndTheOldHandlersComeBack)
+{
+    juce::MessageManager::getInstance();
+    // Whatever this process had before: the defaults, or a harness's own.
+    std::array<struct sigaction, QuitSignals::SIGNALS.size()> before {};
+    for (size_t i = 0; i < QuitSignals::SIGNALS.size(); ++i)
+        sigaction (QuitSignals::SIGNALS[i], nullptr, &before[i]);
+
+    {
+        std::vector<int> received;
+        QuitSignals signals ([&] (int signal) {
+            EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+            received.push_back (signal);
+        });
+        ASSERT_TRUE (signals.isActive());
+
+        for (const int signal : QuitSignals::SIGNALS)
+        {
+            SCOPED_TRACE (strsignal (signal));
+            received.clear();
+            // The handler itself calls nothing: only the message loop brings the request.
+            ASSERT_EQ (std::raise (signal), 0);
+            EXPECT_TRUE (received.empty());
+            ASSERT_TRUE (testloop::runUntil ([&] { return ! received.empty(); }));
+            ASSERT_TRUE (testloop::deliverPosted());
+            EXPECT_EQ (received, std::vector<int> { signal });
+        }
+    }
+
+    for (size_t i = 0; i < QuitSignals::SIGNALS.size(); ++i)
+    {
+        struct sigaction after = {};
+        sigaction (QuitSignals::SIGNALS[i], nullptr, &after);
+        EXPECT_EQ (after.sa_handler, before[i].sa_handler) << strsignal (QuitSignals::SIGNALS[i]);
+    }
+
+    // Started with nohup: a closed terminal must not end the program.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    for (const int signal : { SIGHUP, SIGTERM })
+    {
+        SCOPED_TRACE (strsignal (signal));
+        struct sigaction old = {};
+        ASSERT_EQ (sigaction (signal, &ignore, &old), 0);
+        {
+            int calls = 0;
+            QuitSignals signals ([&] (int) { ++calls; });
+            ASSERT_EQ (std::raise (signal), 0);
+            ASSERT_TRUE (testloop::deliverPosted());
+            EXPECT_EQ (calls, 0);
+        }
+        struct sigaction after = {};
+        sigaction (signal, &old, &after);
+        EXPECT_EQ (after.sa_handler, SIG_IGN);
+    }
 }
 } // namespace
