@@ -31,6 +31,9 @@ public:
     static juce::PropertiesFile::Options getStandaloneSettingsOptions();
 
 private:
+    // The program runs silent: why, and where to choose a device.
+    static void showNoDeviceNotice (const juce::String& why);
+
     AppProperties appProperties;
     std::unique_ptr<BVStandaloneFilterWindow> mainWindow;
     // Until the application object goes, so that a signal during shut-down cannot cut the saving short.

@@ -1,12 +1,13 @@
 // The standalone host on a test-only audio device: the order of restoring, preparing, playing, detaching and saving;
-// MIDI reaching the block function; the settings it writes and reads back; running with no usable device. The
-// signals that ask the program to quit.
+// MIDI reaching the block function; the settings it writes and reads back; running with no usable device, and a
+// device that goes away. The signals that ask the program to quit.
 
 #include "MessageLoop.h"
 #include "TestAudioDevice.h"
 
 #include "shell/BVStandaloneApp.h"
 #include "shell/BVStandaloneFilterWindow.h"
+#include "shell/JackDeviceType.h"
 #include "shell/QuitSignals.h"
 #include "shell/StandalonePluginHolder.h"
 
@@ -311,6 +312,104 @@ TEST_F (HostTest, WithoutAUsableDeviceTheHostRunsSilentTellsWhyOnceAndPlaysOnceA
         EXPECT_TRUE (waitUntil ([&] { return processor.blocks > 2; }));
         EXPECT_GE (indexOf (processor.events(), "prepare 48000/256 detached"), 0);
     }
+}
+
+TEST_F (HostTest, ADeviceThatGoesAwayIsToldOnceItsMetersFallAndItCanBeChosenAgain)
+{
+    device.rates = { 48000.0, 96000.0 };
+    juce::PropertySet settings;
+    auto holder = makeHolder (&settings);
+    juce::StringArray told;
+    holder->onDeviceLost = [&] (const juce::String& why) {
+        EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+        told.add (why);
+    };
+    auto& processor = start (*holder, 5);
+
+    // Stops that the device manager makes itself are no loss: a new rate chosen in the audio settings.
+    auto setup = holder->deviceManager.getAudioDeviceSetup();
+    setup.sampleRate = 96000.0;
+    ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+    ASSERT_TRUE (testloop::deliverPosted());
+    EXPECT_TRUE (told.isEmpty());
+
+    for (int loss = 1; loss <= 2; ++loss)
+    {
+        SCOPED_TRACE ("loss " + std::to_string (loss));
+        ASSERT_TRUE (waitUntil ([&] { return processor.getInputLevel() > 0.0f && processor.getOutputLevel() > 0.0f; }));
+
+        device.vanish = true;
+        ASSERT_TRUE (testloop::runUntil ([&] { return told.size() >= loss; }));
+        ASSERT_TRUE (testloop::deliverPosted());
+        ASSERT_EQ (told.size(), loss); // once for each loss
+        EXPECT_EQ (told[loss - 1], "The audio device \"Test Device\" (Test) has stopped.");
+        // The dead device is let go, so that choosing it again makes it afresh.
+        EXPECT_EQ (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+        // No block comes any more: the meters fall instead of keeping the last one.
+        EXPECT_EQ (processor.getInputLevel(), 0.0f);
+        EXPECT_EQ (processor.getOutputLevel(), 0.0f);
+
+        // The user chooses it again in the audio settings, and it plays.
+        device.vanish = false;
+        ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+        const int blocks = processor.blocks;
+        EXPECT_TRUE (waitUntil ([&] { return processor.blocks > blocks + 3; }));
+    }
+
+    // The setup the user chose is kept for the next start.
+    holder->stopAndSaveState();
+    holder = nullptr;
+    const auto saved = settings.getXmlValue (KEY_AUDIO_SETUP);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("audioOutputDeviceName"), "Test Device");
+    EXPECT_EQ (saved->getDoubleAttribute ("audioDeviceRate"), 96000.0);
+}
+
+TEST_F (HostTest, AJackDeviceThatStoppedByItselfOutlivesTheHostAndOthersAreDeleted)
+{
+    // The host's JACK type, around the test device: when the server goes away, libjack may still report that to
+    // the device after the host has let go of it.
+    auto holder =
+        std::make_unique<StandalonePluginHolder> (nullptr, [] { return std::make_unique<RecordingProcessor>(); });
+    holder->deviceManager.addAudioDeviceType (
+        std::make_unique<JackDeviceType> (std::make_unique<TestAudioDeviceType> (device)));
+    recorder (*holder).player = &holder->player;
+    int told = 0;
+    holder->onDeviceLost = [&] (const juce::String&) { ++told; };
+    auto& processor = start (*holder, 3);
+    ASSERT_NE (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (holder->deviceManager.getCurrentAudioDevice()->getTypeName(), "Test");
+    const int keptBefore = JackDeviceType::getNumKeptDevices();
+
+    device.vanish = true;
+    ASSERT_TRUE (testloop::runUntil ([&] { return told == 1; }));
+    EXPECT_EQ (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (JackDeviceType::getNumKeptDevices(), keptBefore + 1);
+    EXPECT_EQ (device.liveDevices, 1);
+
+    // Chosen again: a new device, which plays.
+    device.vanish = false;
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.outputDeviceName = setup.inputDeviceName = "Test Device";
+    setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
+    ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+    EXPECT_EQ (device.liveDevices, 2);
+    int blocks = processor.blocks;
+    ASSERT_TRUE (waitUntil ([&] { return processor.blocks > blocks + 3; }));
+
+    // A restart of its own is no loss: nothing said, it plays on, and it goes with the host.
+    device.restart = true;
+    ASSERT_TRUE (waitUntil ([&] { return ! device.restart; }));
+    blocks = processor.blocks;
+    ASSERT_TRUE (waitUntil ([&] { return processor.blocks > blocks + 3; }));
+    ASSERT_TRUE (testloop::deliverPosted());
+    EXPECT_EQ (told, 1);
+    ASSERT_NE (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (holder->deviceManager.getCurrentAudioDevice()->isPlaying());
+
+    holder = nullptr;
+    EXPECT_EQ (device.liveDevices, 1);
+    EXPECT_EQ (JackDeviceType::getNumKeptDevices(), keptBefore + 1);
 }
 
 TEST_F (HostTest, AMonoDeviceRunsTheChainOnItsOneChannel)
