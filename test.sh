@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and passes every test: the Release build in build/, the program's window smoke test and its
-# end-to-end test under xvfb-run and the program as a JACK client, then the same suite built with AddressSanitizer
-# and UBSan in build-asan/, then the suites where threads meet under ThreadSanitizer in build-tsan/. Exits non-zero
-# if anything fails.
+# Sets up, builds and passes every test: the Release build in build/, the program's window smoke test, its
+# end-to-end test and the tests of how it ends under xvfb-run and the program as a JACK client, then the same
+# suite built with AddressSanitizer and UBSan in build-asan/, then the suites where threads meet under
+# ThreadSanitizer in build-tsan/. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,6 +24,10 @@ bash tests/shell/jack/jack.sh build || status=1
 
 echo "== End-to-end test of the program with real X input (screenshots in build/artefacts/endtoend/)"
 bash tests/shell/gui/endtoend.sh build || status=1
+
+echo "== How the program ends: signals, and a JACK server that goes away (build/artefacts/signals/, jackloss/)"
+bash tests/shell/gui/signals.sh build || status=1
+bash tests/shell/gui/jackloss.sh build || status=1
 
 echo "== Sanitizer build (build-asan/)"
 # Leak checking is on wherever LeakSanitizer can run; it cannot under ptrace or in some containers, where it stops

@@ -221,11 +221,22 @@ BrivonAmpPluginAudioProcessorEditor::~BrivonAmpPluginAudioProcessorEditor()
     // First of all, so the processor posts nothing more to an editor that is going.
     processor.editorBeingDeleted (this);
 
-    // A pedal chooser still open in its call-out, and a Save As window still open, go with the editor they lie
-    // over, before the parts they reach into.
+    // A Save As window still open goes with the editor it lies over, before the parts it reaches into. A pedal
+    // chooser's call-out belongs to the framework's launcher, which deletes it once its modal state has ended:
+    // dismissed here and taken out of the editor, it reaches nothing of the editor until then.
     for (auto* child : juce::Array<juce::Component*> (getChildren()))
-        if (dynamic_cast<juce::CallOutBox*> (child) != nullptr || dynamic_cast<PresetSavingWindow*> (child) != nullptr)
+    {
+        if (auto* callOut = dynamic_cast<juce::CallOutBox*> (child))
+        {
+            callOut->exitModalState (0);
+            callOut->setVisible (false);
+            removeChildComponent (callOut);
+        }
+        else if (dynamic_cast<PresetSavingWindow*> (child) != nullptr)
+        {
             delete child;
+        }
+    }
 }
 
 void BrivonAmpPluginAudioProcessorEditor::registerWithProcessor()

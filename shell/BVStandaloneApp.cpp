@@ -20,16 +20,27 @@ juce::PropertiesFile::Options StandaloneFilterApp::getStandaloneSettingsOptions(
 
 void StandaloneFilterApp::initialise (const juce::String&)
 {
+    // First, so that a signal during start-up waits for the event loop and then quits it properly.
+    quitSignals = std::make_unique<QuitSignals> ([this] (int) { systemRequestedQuit(); });
+
     BrivonAmpPluginAudioProcessorEditor::registerWithProcessor();
 
     mainWindow = createWindow();
     mainWindow->setVisible (true);
 
-    // Without a device the program runs silent; say why once rather than leaving the user guessing.
-    const auto deviceError = mainWindow->getPluginHolder()->takeDeviceError();
+    // Without a device the program runs silent; say why once rather than leaving the user guessing. The same when
+    // the device goes away later.
+    auto* holder = mainWindow->getPluginHolder();
+    holder->onDeviceLost = [] (const juce::String& why) { showNoDeviceNotice (why); };
+    const auto deviceError = holder->takeDeviceError();
     if (deviceError.isNotEmpty())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Audio Device",
-                                                deviceError + "\n\nChoose a device under Settings > Audio Settings.");
+        showNoDeviceNotice (deviceError);
+}
+
+void StandaloneFilterApp::showNoDeviceNotice (const juce::String& why)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Audio Device",
+                                            why + "\n\nChoose a device under Settings > Audio Settings.");
 }
 
 std::unique_ptr<BVStandaloneFilterWindow> StandaloneFilterApp::createWindow()

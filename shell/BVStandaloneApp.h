@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingsFile.h"
 #include "shell/BVStandaloneFilterWindow.h"
+#include "shell/QuitSignals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,7 +22,7 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String&) override {}
-    // The close button and the system's quit command both come here.
+    // The close button, the system's quit command and SIGINT, SIGTERM and SIGHUP all come here.
     void systemRequestedQuit() override;
 
     virtual std::unique_ptr<BVStandaloneFilterWindow> createWindow();
@@ -30,8 +31,13 @@ public:
     static juce::PropertiesFile::Options getStandaloneSettingsOptions();
 
 private:
+    // The program runs silent: why, and where to choose a device.
+    static void showNoDeviceNotice (const juce::String& why);
+
     AppProperties appProperties;
     std::unique_ptr<BVStandaloneFilterWindow> mainWindow;
+    // Until the application object goes, so that a signal during shut-down cannot cut the saving short.
+    std::unique_ptr<QuitSignals> quitSignals;
 
     JUCE_DECLARE_NON_COPYABLE (StandaloneFilterApp)
 };

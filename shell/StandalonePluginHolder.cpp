@@ -1,5 +1,6 @@
 #include "shell/StandalonePluginHolder.h"
 
+#include "shell/JackDeviceType.h"
 #include "shell/SettingsComponent.h"
 
 // ---- the host --------------------------------------------------------------------------------------------------
@@ -162,4 +163,32 @@ void StandalonePluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* devic
     player.audioDeviceAboutToStart (device);
 }
 
-void StandalonePluginHolder::audioDeviceStopped() { player.audioDeviceStopped(); }
+void StandalonePluginHolder::audioDeviceStopped()
+{
+    player.audioDeviceStopped();
+    // Also when the device stops itself, on a thread of its own: the message thread looks at what is left.
+    triggerAsyncUpdate();
+}
+
+// ---- a device that went away (message thread) ------------------------------------------------------------------
+
+void StandalonePluginHolder::handleAsyncUpdate()
+{
+    // A stop that the device manager made (a new setup, the quit) leaves a running device or none.
+    auto* device = deviceManager.getCurrentAudioDevice();
+    if (device == nullptr || device->isPlaying())
+        return;
+
+    const auto why = "The audio device \"" + device->getName() + "\" (" + device->getTypeName() + ") has stopped.";
+    // It will not play again: let go of it, so that choosing it in the audio settings makes it afresh. The setup
+    // saved at the quit stays as the user chose it.
+    deviceManager.closeAudioDevice();
+    if (onDeviceLost)
+        onDeviceLost (why);
+}
+
+void StandalonePluginHolder::DeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types)
+{
+    juce::AudioDeviceManager::createAudioDeviceTypes (types);
+    JackDeviceType::wrapJackType (types);
+}

@@ -16,7 +16,7 @@ inline const juce::String KEY_WINDOW_Y ("windowY");
 
 // The standalone host: owns the audio and MIDI devices, runs the processor from the device callback through the
 // framework's processor player, and restores and saves the device setup and the last sound state.
-class StandalonePluginHolder : public juce::AudioIODeviceCallback
+class StandalonePluginHolder : public juce::AudioIODeviceCallback, private juce::AsyncUpdater
 {
 public:
     using ProcessorFactory = std::function<std::unique_ptr<BrivonAmpPluginAudioProcessor>()>;
@@ -52,18 +52,33 @@ public:
     // runs. Returns the text once, so the user is told once.
     juce::String takeDeviceError();
 
+    // Message thread: called once when the running device stops by itself (a JACK server that went away), with
+    // what to tell the user. The dead device is closed first, so that the user can choose it, or another,
+    // again in the audio settings.
+    std::function<void (const juce::String& why)> onDeviceLost;
+
     // Decodes a saved "filterState" (JUCE's base64 form: byte count, ".", six-bit groups) only when the byte
     // count is at least 1 and fits the text exactly; false leaves the block as it was.
     static bool decodeFilterState (const juce::String& text, juce::MemoryBlock& block);
 
+    // The framework's device manager, with the framework's JACK devices in a JackDeviceType.
+    class DeviceManager : public juce::AudioDeviceManager
+    {
+    public:
+        void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types) override;
+    };
+
     juce::PropertySet* const settings;
     std::unique_ptr<BrivonAmpPluginAudioProcessor> processor;
-    juce::AudioDeviceManager deviceManager;
+    DeviceManager deviceManager;
     juce::AudioProcessorPlayer player;
 
     class SettingsComponent;
 
 private:
+    // A device that stopped by itself no longer plays, though the device manager still holds it.
+    void handleAsyncUpdate() override;
+
     ProcessorFactory makeProcessor;
     juce::String deviceError;
 

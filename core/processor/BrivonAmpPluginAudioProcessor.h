@@ -49,7 +49,12 @@ public:
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
-    void releaseResources() override {}
+    // The device stopped (or the player let go): no block comes, so the meters fall rather than keep the last one.
+    void releaseResources() override
+    {
+        inputLevel = 0.0f;
+        outputLevel = 0.0f;
+    }
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     // Prepares every stage for the device. A preparation for the same rate, block size and channels as the last

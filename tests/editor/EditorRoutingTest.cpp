@@ -558,6 +558,26 @@ TEST_F (EditorRoutingTest, ThePedalTileOpensAFreshChooserForTheStateEachTime)
     }
 }
 
+TEST_F (EditorRoutingTest, AChooserStillOpenWhenTheEditorGoesIsLeftToItsCallOutsOwner)
+{
+    // As on a quit that did not dismiss it first: the window deletes its content with the editor.
+    click (*editor->pedalUnit);
+    juce::Component::SafePointer<juce::CallOutBox> callOut (childOfKind<juce::CallOutBox> (*editor));
+    ASSERT_NE (callOut, nullptr);
+    auto* modal = juce::ModalComponentManager::getInstance();
+    ASSERT_EQ (modal->getNumModalComponents(), 1);
+
+    editor.reset();
+
+    // Dismissed and out of the editor, not deleted: the framework's launcher owns it and deletes it, with the
+    // chooser, when the modal state has ended.
+    ASSERT_NE (callOut, nullptr);
+    EXPECT_EQ (callOut->getParentComponent(), nullptr);
+    EXPECT_FALSE (callOut->isVisible());
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+    EXPECT_TRUE (testloop::runUntil ([&] { return callOut == nullptr; }));
+}
+
 TEST_F (EditorRoutingTest, MidiAndInfoOpenTheirDialogsInTheOverlay)
 {
     click (editor->topToolBar->midiButton);

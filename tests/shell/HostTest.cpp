@@ -1,18 +1,23 @@
 // The standalone host on a test-only audio device: the order of restoring, preparing, playing, detaching and saving;
-// MIDI reaching the block function; the settings it writes and reads back; running with no usable device; the
-// audio settings dialog on a device that makes it scroll.
+// MIDI reaching the block function; the settings it writes and reads back; running with no usable device, and a
+// device that goes away; the audio settings dialog on a device that makes it scroll. The signals that ask the
+// program to quit.
 
 #include "ColourContrast.h"
+#include "MessageLoop.h"
 #include "TestAudioDevice.h"
 
 #include "editor/look/BrivonLookAndFeel.h"
 #include "shell/BVStandaloneApp.h"
 #include "shell/BVStandaloneFilterWindow.h"
+#include "shell/JackDeviceType.h"
+#include "shell/QuitSignals.h"
 #include "shell/SettingsComponent.h"
 #include "shell/StandalonePluginHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -353,6 +358,104 @@ TEST_F (HostTest, TheAudioSettingsScrollDownToTheMidiInputsWithAScrollBarThatSho
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
+TEST_F (HostTest, ADeviceThatGoesAwayIsToldOnceItsMetersFallAndItCanBeChosenAgain)
+{
+    device.rates = { 48000.0, 96000.0 };
+    juce::PropertySet settings;
+    auto holder = makeHolder (&settings);
+    juce::StringArray told;
+    holder->onDeviceLost = [&] (const juce::String& why) {
+        EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+        told.add (why);
+    };
+    auto& processor = start (*holder, 5);
+
+    // Stops that the device manager makes itself are no loss: a new rate chosen in the audio settings.
+    auto setup = holder->deviceManager.getAudioDeviceSetup();
+    setup.sampleRate = 96000.0;
+    ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+    ASSERT_TRUE (testloop::deliverPosted());
+    EXPECT_TRUE (told.isEmpty());
+
+    for (int loss = 1; loss <= 2; ++loss)
+    {
+        SCOPED_TRACE ("loss " + std::to_string (loss));
+        ASSERT_TRUE (waitUntil ([&] { return processor.getInputLevel() > 0.0f && processor.getOutputLevel() > 0.0f; }));
+
+        device.vanish = true;
+        ASSERT_TRUE (testloop::runUntil ([&] { return told.size() >= loss; }));
+        ASSERT_TRUE (testloop::deliverPosted());
+        ASSERT_EQ (told.size(), loss); // once for each loss
+        EXPECT_EQ (told[loss - 1], "The audio device \"Test Device\" (Test) has stopped.");
+        // The dead device is let go, so that choosing it again makes it afresh.
+        EXPECT_EQ (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+        // No block comes any more: the meters fall instead of keeping the last one.
+        EXPECT_EQ (processor.getInputLevel(), 0.0f);
+        EXPECT_EQ (processor.getOutputLevel(), 0.0f);
+
+        // The user chooses it again in the audio settings, and it plays.
+        device.vanish = false;
+        ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+        const int blocks = processor.blocks;
+        EXPECT_TRUE (waitUntil ([&] { return processor.blocks > blocks + 3; }));
+    }
+
+    // The setup the user chose is kept for the next start.
+    holder->stopAndSaveState();
+    holder = nullptr;
+    const auto saved = settings.getXmlValue (KEY_AUDIO_SETUP);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("audioOutputDeviceName"), "Test Device");
+    EXPECT_EQ (saved->getDoubleAttribute ("audioDeviceRate"), 96000.0);
+}
+
+TEST_F (HostTest, AJackDeviceThatStoppedByItselfOutlivesTheHostAndOthersAreDeleted)
+{
+    // The host's JACK type, around the test device: when the server goes away, libjack may still report that to
+    // the device after the host has let go of it.
+    auto holder =
+        std::make_unique<StandalonePluginHolder> (nullptr, [] { return std::make_unique<RecordingProcessor>(); });
+    holder->deviceManager.addAudioDeviceType (
+        std::make_unique<JackDeviceType> (std::make_unique<TestAudioDeviceType> (device)));
+    recorder (*holder).player = &holder->player;
+    int told = 0;
+    holder->onDeviceLost = [&] (const juce::String&) { ++told; };
+    auto& processor = start (*holder, 3);
+    ASSERT_NE (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (holder->deviceManager.getCurrentAudioDevice()->getTypeName(), "Test");
+    const int keptBefore = JackDeviceType::getNumKeptDevices();
+
+    device.vanish = true;
+    ASSERT_TRUE (testloop::runUntil ([&] { return told == 1; }));
+    EXPECT_EQ (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (JackDeviceType::getNumKeptDevices(), keptBefore + 1);
+    EXPECT_EQ (device.liveDevices, 1);
+
+    // Chosen again: a new device, which plays.
+    device.vanish = false;
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.outputDeviceName = setup.inputDeviceName = "Test Device";
+    setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
+    ASSERT_TRUE (holder->deviceManager.setAudioDeviceSetup (setup, true).isEmpty());
+    EXPECT_EQ (device.liveDevices, 2);
+    int blocks = processor.blocks;
+    ASSERT_TRUE (waitUntil ([&] { return processor.blocks > blocks + 3; }));
+
+    // A restart of its own is no loss: nothing said, it plays on, and it goes with the host.
+    device.restart = true;
+    ASSERT_TRUE (waitUntil ([&] { return ! device.restart; }));
+    blocks = processor.blocks;
+    ASSERT_TRUE (waitUntil ([&] { return processor.blocks > blocks + 3; }));
+    ASSERT_TRUE (testloop::deliverPosted());
+    EXPECT_EQ (told, 1);
+    ASSERT_NE (holder->deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (holder->deviceManager.getCurrentAudioDevice()->isPlaying());
+
+    holder = nullptr;
+    EXPECT_EQ (device.liveDevices, 1);
+    EXPECT_EQ (JackDeviceType::getNumKeptDevices(), keptBefore + 1);
+}
+
 TEST_F (HostTest, AMonoDeviceRunsTheChainOnItsOneChannel)
 {
     device.inputChannels = 1;
@@ -479,5 +582,63 @@ TEST (WindowPlacement, ASavedPositionIsUsedOnlyWhereTheWindowCanBeSeenAndHeld)
     };
     for (const auto& c : cases)
         EXPECT_EQ (BVStandaloneFilterWindow::isPlacementVisible (c.window, displays), c.visible) << c.window.toString();
+}
+
+TEST (QuitSignalsTest, EachSignalBecomesACallOnTheMessageThreadAndTheOldHandlersComeBack)
+{
+    juce::MessageManager::getInstance();
+    // Whatever this process had before: the defaults, or a harness's own.
+    std::array<struct sigaction, QuitSignals::SIGNALS.size()> before {};
+    for (size_t i = 0; i < QuitSignals::SIGNALS.size(); ++i)
+        sigaction (QuitSignals::SIGNALS[i], nullptr, &before[i]);
+
+    {
+        std::vector<int> received;
+        QuitSignals signals ([&] (int signal) {
+            EXPECT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+            received.push_back (signal);
+        });
+        ASSERT_TRUE (signals.isActive());
+
+        for (const int signal : QuitSignals::SIGNALS)
+        {
+            SCOPED_TRACE (strsignal (signal));
+            received.clear();
+            // The handler itself calls nothing: only the message loop brings the request.
+            ASSERT_EQ (std::raise (signal), 0);
+            EXPECT_TRUE (received.empty());
+            ASSERT_TRUE (testloop::runUntil ([&] { return ! received.empty(); }));
+            ASSERT_TRUE (testloop::deliverPosted());
+            EXPECT_EQ (received, std::vector<int> { signal });
+        }
+    }
+
+    for (size_t i = 0; i < QuitSignals::SIGNALS.size(); ++i)
+    {
+        struct sigaction after = {};
+        sigaction (QuitSignals::SIGNALS[i], nullptr, &after);
+        EXPECT_EQ (after.sa_handler, before[i].sa_handler) << strsignal (QuitSignals::SIGNALS[i]);
+    }
+
+    // Started with nohup: a closed terminal must not end the program.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    for (const int signal : { SIGHUP, SIGTERM })
+    {
+        SCOPED_TRACE (strsignal (signal));
+        struct sigaction old = {};
+        ASSERT_EQ (sigaction (signal, &ignore, &old), 0);
+        {
+            int calls = 0;
+            QuitSignals signals ([&] (int) { ++calls; });
+            ASSERT_EQ (std::raise (signal), 0);
+            ASSERT_TRUE (testloop::deliverPosted());
+            EXPECT_EQ (calls, 0);
+        }
+        struct sigaction after = {};
+        sigaction (signal, &old, &after);
+        EXPECT_EQ (after.sa_handler, SIG_IGN);
+    }
 }
 } // namespace

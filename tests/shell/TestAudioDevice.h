@@ -2,7 +2,8 @@
 
 // A test-only audio device type: one device whose thread calls the callback at a fixed rate and block size with a
 // synthetic input (a 220 Hz sine on every input channel), so the host can be tested without a sound card. It
-// notes what came out: the peak of the last block and whether every sample so far was a finite number.
+// notes what came out: the peak of the last block and whether every sample so far was a finite number. It can go
+// away while it plays, as a JACK device does when its server quits.
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -21,6 +22,12 @@ struct TestDeviceSettings
     std::atomic<int> blocksRun { 0 };
     std::atomic<float> lastOutputPeak { 0.0f };
     std::atomic<bool> outputFinite { true };
+    // The playing device stops by itself: from its own thread it tells its callback it stopped, then closes.
+    std::atomic<bool> vanish { false };
+    // Once, from its own thread, it tells its callback it stopped and starts again, as the framework's JACK device
+    // does when its ports are connected anew.
+    std::atomic<bool> restart { false };
+    std::atomic<int> liveDevices { 0 };
 };
 
 class TestAudioDevice : public juce::AudioIODevice, private juce::Thread
@@ -29,9 +36,14 @@ public:
     TestAudioDevice (const juce::String& name, TestDeviceSettings& s)
         : juce::AudioIODevice (name, "Test"), juce::Thread ("test audio device"), settings (s)
     {
+        ++settings.liveDevices;
     }
 
-    ~TestAudioDevice() override { close(); }
+    ~TestAudioDevice() override
+    {
+        close();
+        --settings.liveDevices;
+    }
 
     juce::StringArray getOutputChannelNames() override { return names ("Out ", settings.outputChannels); }
     juce::StringArray getInputChannelNames() override { return names ("In ", settings.inputChannels); }
@@ -73,11 +85,9 @@ public:
 
     void stop() override
     {
-        if (callback == nullptr)
-            return;
-        stopThread (5000);
-        auto* old = callback.exchange (nullptr);
-        old->audioDeviceStopped();
+        stopThread (5000); // also one that ended by itself
+        if (auto* old = callback.exchange (nullptr))
+            old->audioDeviceStopped();
     }
 
     bool isPlaying() override { return callback != nullptr; }
@@ -115,6 +125,19 @@ private:
         double phase = 0.0;
         while (! threadShouldExit())
         {
+            if (settings.vanish)
+            {
+                if (auto* old = callback.exchange (nullptr))
+                    old->audioDeviceStopped();
+                isOpened = false;
+                return;
+            }
+            if (settings.restart.exchange (false))
+            {
+                callback.load()->audioDeviceStopped();
+                callback.load()->audioDeviceAboutToStart (this);
+            }
+
             for (int i = 0; i < blockSize; ++i, phase += 220.0 / sampleRate)
                 for (int c = 0; c < numIns; ++c)
                     in.setSample (c, i, 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * phase));
@@ -145,7 +168,7 @@ private:
     juce::BigInteger inputs, outputs;
     double sampleRate = 0;
     int blockSize = 0;
-    bool isOpened = false;
+    std::atomic<bool> isOpened { false };
 };
 
 class TestAudioDeviceType : public juce::AudioIODeviceType
