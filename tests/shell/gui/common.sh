@@ -28,14 +28,17 @@ mkdir -p "$artefacts"
 [ -x "$app" ] || { echo "$name: $app is missing (build first)"; exit 1; }
 [ -x "$xdrive" ] || { echo "$name: $xdrive is missing (it is built when libxtst-dev is installed)"; exit 1; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../processes.sh"
+
 home="$(mktemp -d "/tmp/tonzik-$name-XXXXXX")"
 pid=""
 pids=()
 why=""
 cleanup() {
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    # The program first, then the rest last started first (the JACK server, started first, goes last).
+    local all=("${pids[@]}")
+    if [ -n "$pid" ]; then all+=("$pid"); fi
+    stop_processes "${all[@]}"
     rm -rf "$home"
 }
 trap cleanup EXIT

@@ -30,12 +30,12 @@ mkdir -p "$artefacts"
 rm -f "$artefacts"/*
 [ -x "$app" ] && [ -x "$wavcheck" ] || { echo "jack: $app or $wavcheck is missing (build first)"; exit 1; }
 source "$(dirname "$0")/server.sh"
+source "$(dirname "$0")/../processes.sh"
 
 home="$(mktemp -d /tmp/tonzik-jack-XXXXXX)"
 pids=()
 cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    stop_processes "${pids[@]}"
     rm -rf "$home"
 }
 trap cleanup EXIT
