@@ -469,14 +469,12 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
         });
         markEdited();
     };
-    // Before the first preparation (no audio device opened yet) there are no amplifier, pedal, delay and reverb
-    // stages to set: the first preparation builds them from a preset.
-    const bool stagesBuilt = processor.getAmplifier() != nullptr;
+    // The setters keep the value in the state whether or not the stage exists yet (no audio device opened so
+    // far): the state is what is saved, and the stage follows when it is built.
 
     if (id == ID_BTN_AMP_POWER)
     {
-        if (stagesBuilt)
-            processor.setAmpOn (on);
+        processor.setAmpOn (on);
         ampPowerSwitch->setToggleState (on, juce::dontSendNotification);
     }
     else if (id == ID_BTN_IRLOADER_POWER)
@@ -486,8 +484,7 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
     }
     else if (control.switchType == SWITCH_TYPE_PEDAL_PARAM)
     {
-        if (processor.getPedal() != nullptr)
-            processor.setPedalParam (ParamId::get (control), on ? control.onValue : control.offValue);
+        processor.setPedalParam (ParamId::get (control), on ? control.onValue : control.offValue);
     }
     else if (control.switchType == SWITCH_TYPE_CHANNEL)
     {
@@ -495,15 +492,13 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
         if (control.offChannel == -1 && ! on)
             return;
         const int channel = on ? control.onChannel : control.offChannel;
-        if (stagesBuilt)
-            processor.setAmpChannel (channel);
+        processor.setAmpChannel (channel);
         if (ampPanel != nullptr)
             ampPanel->showChannel (channel);
     }
     else if (control.switchType == SWITCH_TYPE_AMP_PARAM)
     {
-        if (stagesBuilt)
-            processor.setAmpParam (ParamId::get (control), on ? control.onValue : control.offValue);
+        processor.setAmpParam (ParamId::get (control), on ? control.onValue : control.offValue);
     }
     else if (id == ID_BTN_DELAY_POWER)
     {
@@ -527,8 +522,7 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
     {
         if (ampPanel != nullptr)
             ampPanel->setPowerSwitches (on);
-        if (stagesBuilt)
-            processor.setAmpOn (on);
+        processor.setAmpOn (on);
     }
     else if (&control == cabPowerSwitch.get())
     {
@@ -639,10 +633,7 @@ void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slid
 
     switch (knob->knobType)
     {
-        case KNOB_TYPE_AMP:
-            if (processor.getAmplifier() != nullptr)
-                processor.setAmpParam (id, value);
-            break;
+        case KNOB_TYPE_AMP: processor.setAmpParam (id, value); break;
         case KNOB_TYPE_GAIN:
             // The block function ramps toward them.
             processor.editState ([&] (PluginState& state) {
@@ -678,10 +669,7 @@ void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slid
             });
             markEdited();
             break;
-        case KNOB_TYPE_PEDAL:
-            if (processor.getPedal() != nullptr)
-                processor.setPedalParam (id, value);
-            break;
+        case KNOB_TYPE_PEDAL: processor.setPedalParam (id, value); break;
         case KNOB_TYPE_DELAY:
             processor.editState ([&] (PluginState& state) {
                 state.delayKnobValues.set (id, value);

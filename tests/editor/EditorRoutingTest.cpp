@@ -1,8 +1,8 @@
 // What the editor does with its controls' events and the processor's commands, on a prepared processor with the
 // fixture catalogue: which changes mark the preset edited, the stores into the state and the stages, power and
 // channel switches mirrored, the preset steps and menu, the amplifier swap, the cabinet and "IR Loader" choices,
-// the tiles, the pedal chooser, the overlay dialogs, the refresh after a preset from the menu and from MIDI, and
-// the update question.
+// the tiles, the pedal chooser, the overlay dialogs, the refresh after a preset from the menu and from MIDI, the
+// update question, and the edits made before any audio device was opened.
 
 #include "EditorFixture.h"
 
@@ -655,4 +655,109 @@ TEST_F (EditorRoutingTest, OnlyAnAvailableUpdateAsksOnceAndOpensOnlyAnHttpsAddre
     deliverMessages();
     EXPECT_EQ (boxes.boxes.size(), URL_WEBSITE.isEmpty() ? 2u : 3u);
     EXPECT_EQ (opened.size(), 1u);
+}
+
+//==============================================================================
+namespace
+{
+// No audio device has been opened (a first start on a machine without one, or a device that fails to open): the
+// processor was never prepared, so it has no amplifier and no pedal stage yet.
+class EditorWithoutDeviceTest : public EditorOnProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorOnProcessorTest::SetUp();
+        state().pedalEffectID = 29;
+        state().pedalBypass = false;
+        openActiveEditor();
+        deliverMessages();
+    }
+
+    void TearDown() override
+    {
+        deliverMessages();
+        EditorOnProcessorTest::TearDown();
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        deliverMessages();
+    }
+};
+} // namespace
+
+TEST_F (EditorWithoutDeviceTest, EveryAmplifierAndPedalEditIsKeptInTheStateThatIsSaved)
+{
+    ASSERT_EQ (processor->getAmplifier(), nullptr);
+    ASSERT_EQ (processor->getPedal(), nullptr);
+    auto& panel = *editor->ampPanel;
+    auto& paramSwitch = *panel.switches[1]; // parameter 5, "OnValue" 1
+    auto& secondChannel = *panel.switches[3];
+
+    click (*editor->pedalUnit);
+    auto* callOut = [this]() -> juce::CallOutBox* {
+        for (auto* child : editor->getChildren())
+            if (auto* found = dynamic_cast<juce::CallOutBox*> (child))
+                return found;
+        return nullptr;
+    }();
+    ASSERT_NE (callOut, nullptr);
+    auto* chooser = dynamic_cast<PedalSelector*> (callOut->getChildComponent (0));
+    ASSERT_NE (chooser, nullptr);
+    auto& pedalPanel = *chooser->pedalPanel;
+    ASSERT_EQ (pedalPanel.knobs.size(), 1);
+    ASSERT_EQ (pedalPanel.switches[2]->switchType, SWITCH_TYPE_PEDAL_PARAM);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        { "amplifier knob", [&] { panel.knobs[0]->setValue (0.25, juce::sendNotificationSync); },
+          [&] { EXPECT_FLOAT_EQ (state().ampKnobValues[0], 0.25f); } },
+        { "amplifier parameter switch", [&] { click (paramSwitch); },
+          [&] { EXPECT_EQ (state().ampKnobValues[5], paramSwitch.getToggleState() ? 1.0f : 0.0f); } },
+        { "amplifier channel", [&] { click (secondChannel); }, [&] { EXPECT_EQ (state().ampChannel, 1); } },
+        { "panel's power switch", [&] { click (*panel.switches[0]); },
+          [&] {
+              EXPECT_TRUE (state().ampBypass);
+              EXPECT_FALSE (editor->ampPowerSwitch->getToggleState());
+          } },
+        { "tile's power switch", [&] { click (*editor->ampPowerSwitch); },
+          [&] {
+              EXPECT_FALSE (state().ampBypass);
+              EXPECT_TRUE (panel.switches[0]->getToggleState());
+          } },
+        { "pedal knob", [&] { pedalPanel.knobs[0]->setValue (0.6, juce::sendNotificationSync); },
+          [&] { EXPECT_FLOAT_EQ (state().pedalKnobValues[0], 0.6f); } },
+        { "pedal parameter switch", [&] { click (*pedalPanel.switches[2]); },
+          [&] { EXPECT_EQ (state().pedalKnobValues[1], pedalPanel.switches[2]->getToggleState() ? 1.0f : 0.0f); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        state().presetEdited = false;
+        editor->topToolBar->presetDropdown.setName ("Default");
+        c.act();
+        deliverMessages();
+        c.check();
+        EXPECT_TRUE (state().presetEdited);
+        EXPECT_EQ (editor->topToolBar->presetDropdown.getName(), juce::String ("Default *"));
+    }
+    callOut->dismiss();
+    deliverMessages();
+
+    // The state is what the program saves; a processor that restores it plays it.
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    BrivonAmpPluginAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (restored.getAmplifier(), nullptr);
+    EXPECT_FLOAT_EQ (restored.getAmplifier()->getParameter (0), 0.25f);
+    EXPECT_EQ (restored.getCurrentState().ampChannel, 1);
+    EXPECT_FLOAT_EQ (restored.getPedal()->getParameter (0), 0.6f);
 }
