@@ -42,6 +42,18 @@ juce::String presetLabelOf (const PluginState& state)
     return state.presetEdited ? name + " *" : name;
 }
 
+// The catalogue's amplifier that plays for a state's amplifier id, null when the catalogue lacks it. A state may
+// hold the id of a cabinet, of a pedal or of no model at all (a settings file edited by hand, a damaged or newer
+// preset database): the processor then plays the default amplifier, and that is the one to show.
+EffectListItem* playedAmplifierItem (int storedId)
+{
+    const int played = BrivonAmpPluginAudioProcessor::ampIdPlayedFor (storedId);
+    for (auto* item : EffectsManager::getInstance()->ampList)
+        if (item->id == played)
+            return item;
+    return nullptr;
+}
+
 // Shows or hides a panel that may not exist.
 void showPanel (juce::Component* panel, bool visible)
 {
@@ -156,7 +168,7 @@ BrivonAmpPluginAudioProcessorEditor::BrivonAmpPluginAudioProcessorEditor (Brivon
         addAndMakeVisible (*tile);
         return tile;
     };
-    ampUnit = makeTile (findEffectItem (state.ampEffectID), Frame::AMP_UNIT, DROPDOWN_TYPE_AMP);
+    ampUnit = makeTile (playedAmplifierItem (state.ampEffectID), Frame::AMP_UNIT, DROPDOWN_TYPE_AMP);
     irLoaderItem = std::make_unique<EffectListItem> (
         EffectListItem { "IR Loader", "IRLoader/thumb.png", -1, EFFECT_TYPE_CABINET });
     cabUnit = makeTile (state.cabEffectID == -1 ? irLoaderItem.get() : findEffectItem (state.cabEffectID),
@@ -356,7 +368,7 @@ void BrivonAmpPluginAudioProcessorEditor::refresh (PluginState& stateToShow, boo
     showPanel (cabinetPanel.get(), false);
     showPanel (irLoaderPanel.get(), false);
 
-    auto* ampItem = findEffectItem (state->ampEffectID);
+    auto* ampItem = playedAmplifierItem (state->ampEffectID);
     if (ampItem == nullptr)
         return;
 

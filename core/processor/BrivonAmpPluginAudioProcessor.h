@@ -114,6 +114,9 @@ public:
 
     // A pair of amplifier models of this id; an id without a model gives the default amplifier.
     static std::unique_ptr<AudioProcessorDuplicator> makeAmpPair (int effectId);
+    // The id of the model makeAmpPair builds for a stored amplifier id, whatever the id (a cabinet's, a pedal's, one
+    // of no model): what the editor shows as the amplifier playing.
+    static int ampIdPlayedFor (int effectId);
     // A pair of pedal models of this id; an id without a pedal gives the default pedal.
     static std::unique_ptr<MonoAudioProcessorDuplicator> makePedalPair (int pedalId);
 

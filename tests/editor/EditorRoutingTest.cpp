@@ -7,16 +7,19 @@
 #include "EditorFixture.h"
 
 #include "core/midi/MIDIConfig.h"
+#include "core/stages/EffectFactory.h"
 #include "editor/EditorLayout.h"
 #include "editor/controls/ParamId.h"
 #include "editor/dialogs/AppInfoComponent.h"
 #include "editor/dialogs/MidiSettingsComponent.h"
+#include "editor/dialogs/PresetActions.h"
 #include "editor/panels/PedalSelector.h"
 #include "models/framework/MultiChannelProcessor.h"
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -393,6 +396,50 @@ TEST_F (EditorRoutingTest, AProgramChangeFromMidiRefreshesEveryControl)
     EXPECT_EQ (shownPreset(), "Blackface Clean");
     EXPECT_EQ (editor->ampUnit->dropdown.getName(), "Blackface Test");
     EXPECT_FLOAT_EQ ((float) editor->ampPanel->knobs[0]->getValue(), state().ampKnobValues[0]);
+}
+
+TEST_F (EditorRoutingTest, APresetWhoseAmplifierIsNoneRecallsTheDefaultAmplifierThatPlays)
+{
+    // Rows of a damaged or newer database: preset 1's sound with a cabinet's, the booster's or an unknown id as
+    // its amplifier, each mapped to a program.
+    auto* presets = PresetsManager::instance();
+    const auto original = juce::XmlDocument::parse (presets->getPresetContentByIndex (1));
+    ASSERT_NE (original, nullptr);
+    int program = 10;
+    for (const int ampId : { 810, 1002, 999, 850 })
+    {
+        SCOPED_TRACE (ampId);
+        auto document = std::make_unique<juce::XmlElement> (*original);
+        ASSERT_NE (document->getChildByName ("AmpEffectID"), nullptr);
+        document->getChildByName ("AmpEffectID")->setAttribute ("Value", ampId);
+        int rowId = 0;
+        ASSERT_EQ (PresetActions::insertPreset (*presets, "Odd " + juce::String (ampId),
+                                                document->toString (juce::XmlElement::TextFormat().singleLine()), "Odd",
+                                                rowId),
+                   "");
+        MIDIConfig::programChangeConfigs[program]->presetId = rowId;
+
+        // The panel of another amplifier is showing, and the cabinet's made.
+        ASSERT_EQ (editor->ampUnit->dropdown.getName(), "Tweed Test");
+        auto* before = editor->ampPanel.get();
+        sendProgramChange (program++);
+        deliverMessages();
+
+        ASSERT_EQ (state().currentPresetIndex, rowId);
+        EXPECT_EQ (typeid (*processor->getAmplifier()->getProcessor (0)), typeid (*createEffectInstance (901)));
+        EXPECT_EQ (editor->ampUnit->dropdown.getName(), "Test Lead");
+        ASSERT_NE (editor->ampPanel, nullptr);
+        EXPECT_NE (editor->ampPanel.get(), before);
+        EXPECT_EQ (editor->ampPanel->bkgdImageName, "Amp/lead.png");
+        EXPECT_TRUE (editor->ampPanel->isVisible());
+        ASSERT_NE (editor->cabinetPanel, nullptr);
+        EXPECT_FALSE (editor->cabinetPanel->isVisible()) << "no panel over the amplifier's";
+        EXPECT_EQ (editor->cabUnit->dropdown.getName(), "Open Back");
+        EXPECT_EQ (shownPreset(), "Odd " + juce::String (ampId));
+
+        editor->dropdownItemSelected (&editor->topToolBar->presetDropdown, 1);
+        deliverMessages();
+    }
 }
 
 //==============================================================================
