@@ -14,9 +14,13 @@
 #include "editor/dialogs/MessageBoxes.h"
 #include "editor/dialogs/MidiSettingsComponent.h"
 #include "editor/dialogs/PresetActions.h"
+#include "editor/panels/PanelParts.h"
 #include "editor/panels/PedalSelector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Frame = EditorLayout::Frame;
 
@@ -52,6 +56,21 @@ EffectListItem* playedAmplifierItem (int storedId)
         if (item->id == played)
             return item;
     return nullptr;
+}
+
+// The values an amplifier panel shows, from the current state's map, which gains the entries the panel's controls
+// lack (with 0). Only the map is read and written under the callback lock: the controls are set afterwards, since
+// setting a knob repaints and posts.
+void readAmplifierValues (BrivonAmpPluginAudioProcessor& processor, const BVAmplifier& panel,
+                          PluginState::KnobMap& values)
+{
+    const auto ids = PanelParts::parameterIds (panel.knobs, panel.switches, SWITCH_TYPE_AMP_PARAM);
+    for (const int id : ids)
+        values.set (id, 0.0f); // made here, so that the write below only replaces values
+    processor.editState ([&] (PluginState& state) {
+        for (const int id : ids)
+            values.set (id, state.ampKnobValues.getReference (id));
+    });
 }
 
 // Shows or hides a panel that may not exist.
@@ -381,7 +400,9 @@ void BrivonAmpPluginAudioProcessorEditor::refresh (PluginState& stateToShow, boo
     // which the audio thread takes inside the callback lock.
     if (addMissingValues)
     {
-        processor.editState ([this] (PluginState& current) { ampPanel->loadValues (current.ampKnobValues); });
+        PluginState::KnobMap shown;
+        readAmplifierValues (processor, *ampPanel, shown);
+        ampPanel->loadValues (shown);
     }
     else
     {
@@ -604,10 +625,39 @@ void BrivonAmpPluginAudioProcessorEditor::showPresetName (const juce::String& na
 
 void BrivonAmpPluginAudioProcessorEditor::openPedalChooser()
 {
-    // The chooser reads the state and gives its pedal map the entries its controls lack.
-    std::unique_ptr<PedalSelector> chooser;
-    processor.editState (
-        [&] (PluginState& state) { chooser = std::make_unique<PedalSelector> (&state, this, this, this); });
+    // The chooser is built outside the callback lock (its panel, images and controls take their time), from a copy
+    // of the state's pedal; under the lock only that copy is taken, and the entries the chooser gives the pedal map
+    // are made. Nothing there allocates but the map's new entries.
+    std::vector<std::pair<int, float>> stored;
+    stored.reserve (64);
+    PluginState shown;
+    const PluginState* source = nullptr;
+    processor.editState ([&] (PluginState& state) {
+        source = &state;
+        shown.pedalEffectID = state.pedalEffectID;
+        shown.pedalBypass = state.pedalBypass;
+        for (PluginState::KnobMap::Iterator entry (state.pedalKnobValues); entry.next();)
+            stored.emplace_back (entry.getKey(), entry.getValue());
+    });
+    for (const auto& [key, value] : stored)
+        shown.pedalKnobValues.set (key, value);
+    auto chooser = std::make_unique<PedalSelector> (&shown, this, this, this);
+
+    // The entries its controls lacked (0) go into the state, unless a preset recalled by MIDI replaced it meanwhile
+    // (replaced states are deleted on this thread only, so the address cannot have been taken again).
+    std::vector<int> added;
+    for (PluginState::KnobMap::Iterator entry (shown.pedalKnobValues); entry.next();)
+        if (std::none_of (stored.begin(), stored.end(), [&entry] (const auto& e) { return e.first == entry.getKey(); }))
+            added.push_back (entry.getKey());
+    if (! added.empty())
+    {
+        processor.editState ([&] (PluginState& state) {
+            if (&state == source)
+                for (const int key : added)
+                    if (! state.pedalKnobValues.contains (key))
+                        state.pedalKnobValues.set (key, 0.0f);
+        });
+    }
     // The call-out owns the chooser and deletes it when it is dismissed.
     juce::CallOutBox::launchAsynchronously (std::move (chooser), pedalUnit->getBounds(), this);
 }
@@ -794,9 +844,11 @@ void BrivonAmpPluginAudioProcessorEditor::chooseAmplifier (EffectListItem& item)
         auto* amp = processor.getAmplifier();
         amp->setSwitchFootState (state.ampBypass ? BYPASS_WORD : 0);
         amp->setDefaultParameters();
-        // The panel shows what the stage now holds, so the first touch of a knob does not jump the sound.
-        ampPanel->loadValues (state.ampKnobValues);
     });
+    // The panel shows what the stage now holds, so the first touch of a knob does not jump the sound.
+    PluginState::KnobMap shown;
+    readAmplifierValues (processor, *ampPanel, shown);
+    ampPanel->loadValues (shown);
     markEdited();
 
     ampPanel->showChannel (0);
@@ -919,12 +971,18 @@ void BrivonAmpPluginAudioProcessorEditor::refreshImpulseResponseThumbnail()
 {
     if (irLoaderPanel == nullptr)
         return;
-    // A preset recalled by MIDI replaces the stage's buffers on the audio thread: read them between two blocks.
-    processor.editState ([this] (PluginState&) {
+    // A preset recalled by MIDI replaces the stage's response on the audio thread: which one it is, is read between
+    // two blocks. Its samples are read after that, outside the callback lock (a long response takes a while): a
+    // response the stage lets go of is only ever deleted on this thread.
+    const juce::AudioBuffer<float>* response = nullptr;
+    int rate = 0, bits = 0;
+    processor.editState ([&] (PluginState&) {
         auto& loader = processor.getIRLoader();
-        irLoaderPanel->updateIRThumbnail (loader.loadedBuffer.get(), processor.getIRName(), (float) loader.sampleRate,
-                                          loader.bitWidth);
+        response = loader.loadedBuffer.get();
+        rate = loader.sampleRate;
+        bits = loader.bitWidth;
     });
+    irLoaderPanel->updateIRThumbnail (response, processor.getIRName(), (float) rate, bits);
 }
 
 void BrivonAmpPluginAudioProcessorEditor::showEditedMark()

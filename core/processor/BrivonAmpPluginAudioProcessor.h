@@ -26,8 +26,9 @@
 //
 // Threads. The message thread writes the current state's fields and the stages only inside editState (the setters
 // use it), or while it has processing suspended; it posts its command messages after editState returns. It reads
-// the state without a lock (outputGain, which MIDI writes, is atomic), but the impulse-response loader's buffers,
-// which a MIDI preset replaces, only inside editState.
+// the state without a lock (outputGain, which MIDI writes, is atomic), but which buffers the impulse-response
+// loader holds, which a MIDI preset replaces, only inside editState; their samples it may read after that, since a
+// buffer the loader lets go of is deleted on the message thread.
 class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor,
                                       public IRDataLoadListener,
                                       private juce::AsyncUpdater,
