@@ -621,6 +621,52 @@ TEST_F (EditorRoutingTest, MidiAndInfoOpenTheirDialogsInTheOverlay)
     EXPECT_TRUE (editor->maskView.isVisible());
 }
 
+// Nothing shows which control has the keyboard focus, and Return presses a focused button: no button of the editor
+// takes the focus, the panels' and the chooser's included. In a dialog only its own default button does (and its
+// text fields, which show the focus).
+TEST_F (EditorRoutingTest, OnlyEachDialogsDefaultButtonTakesTheKeyboardFocus)
+{
+    using Buttons = std::vector<juce::Component*>;
+    const auto focusableButtons = [] (juce::Component& root) {
+        Buttons found;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c) {
+            if (dynamic_cast<juce::Button*> (&c) != nullptr && c.getWantsKeyboardFocus())
+                found.push_back (&c);
+            for (auto* child : c.getChildren())
+                walk (*child);
+        };
+        walk (root);
+        return found;
+    };
+
+    // Every kind of panel made, the pedal chooser open, the side panel on both tabs.
+    editor->effectSelected (&item (914));
+    click (*editor->cabUnit);
+    editor->dropdownItemSelected (&editor->cabUnit->dropdown, ID_MENU_IR_LOADER);
+    editor->dropdownItemSelected (&editor->pedalUnit->dropdown, 29);
+    click (*editor->pedalUnit);
+    auto* callOut = childOfKind<juce::CallOutBox> (*editor);
+    ASSERT_NE (callOut, nullptr);
+    ASSERT_NE (editor->irLoaderPanel, nullptr);
+    EXPECT_EQ (focusableButtons (*editor), Buttons {});
+    callOut->dismiss();
+    deliverMessages();
+
+    // The MIDI settings' OK, and that of its learn overlay, its only button.
+    click (editor->topToolBar->midiButton);
+    auto* midi = childOfKind<MidiSettingsComponent> (editor->maskView);
+    ASSERT_NE (midi, nullptr);
+    EXPECT_EQ (focusableButtons (*midi), (Buttons { &midi->okButton, &midi->learnOverlay.cancelButton }));
+    ASSERT_TRUE (MaskView::dismiss (*midi));
+
+    click (editor->topToolBar->saveAsButton);
+    auto* saveAs = childOfKind<PresetSavingWindow> (*editor);
+    ASSERT_NE (saveAs, nullptr);
+    EXPECT_EQ (focusableButtons (*saveAs), Buttons { &saveAs->dialogBox.okButton });
+    EXPECT_TRUE (saveAs->dialogBox.nameEditor.getWantsKeyboardFocus());
+    delete saveAs;
+}
+
 TEST_F (EditorRoutingTest, SaveAsAndSaveWithoutAPresetRowOpenTheSaveAsWindow)
 {
     click (editor->topToolBar->saveAsButton);

@@ -2,16 +2,16 @@
 # Window smoke test of the real program: starts build/shell/TonzikAmp on a virtual display with a home folder of
 # its own and no audio device within its reach, checks that it says so and that the window shows the 1200 x 620
 # editor below the menu bar (the tool bar, the tiles with their thumbnails and names, the effect chooser's grid, the
-# default amplifier's panel and the bottom bar, at sample pixels against the generated pictures), opens "Audio
-# Settings" from the menu with real clicks, asks the program to quit while the dialog is still open, and checks
-# what it saved. Screenshots and the program's output go to <build>/artefacts/.
+# default amplifier's panel and the bottom bar, at sample pixels against the generated pictures), checks that Return
+# presses no button clicked before, opens "Audio Settings" from the menu with real clicks, asks the program to quit
+# while the dialog is still open, and checks what it saved. Screenshots and the program's output go to <build>/artefacts/.
 #
 #   bash tests/shell/gui/smoke.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
 
 name=smoke
 source "$(dirname "$0")/common.sh" "$@"
-rm -f "$artefacts"/window.png "$artefacts"/audio-settings.png "$artefacts"/failure.png
+rm -f "$artefacts"/window.png "$artefacts"/focus-*.png "$artefacts"/audio-settings.png "$artefacts"/failure.png
 # No JACK server either: a name nobody runs.
 export JACK_DEFAULT_SERVER="tonzik-smoke-none-$$"
 
@@ -52,6 +52,29 @@ editor_shown() {
 }
 shoot_window window.png editor_shown
 
+# Return presses nothing the user cannot see is focused. The amplifier tile's power switch clicked twice (off, then
+# on again) and Return; SAVE AS, its Cancel, and Return. Then a click on the cabinet tile: once its panel shows,
+# both Returns have been handled (X delivers input in order), and neither may have turned the amplifier off or
+# opened the MIDI settings, whose overlay would also have kept the click from the tile.
+click_editor 700 30
+click_editor 256 127
+click_editor 256 127
+"$xdrive" key Return
+click_editor 397 22
+save_as_open() { [ "$(pixel "$1" 450 $((menubar + 215)))" = "1B1B1F" ] || { why="no Save As window"; return 1; }; }
+shoot_window focus-save-as.png save_as_open
+click_editor 653 407
+save_as_closed() { [ "$(pixel "$1" 450 $((menubar + 215)))" != "1B1B1F" ] || { why="the Save As window stays"; return 1; }; }
+shoot_window focus-save-as-closed.png save_as_closed
+"$xdrive" key Return
+click_editor 585 90
+nothing_pressed() {
+    shot="$1"
+    [ "$(pixel "$shot" 395 $((menubar + 90)))" != "16161B" ] || { why="Return opened the MIDI settings"; return 1; }
+    shows "cabinet panel" 100 180 Cab/810.png 38 29
+}
+shoot_window focus-returns.png nothing_pressed
+
 # Settings > Audio Settings, with real clicks (the first one makes the window active).
 # On a loaded machine a click can land before the menu takes clicks: a user would simply try again.
 opened=0
@@ -83,5 +106,7 @@ grep -q "name=\"windowX\" val=\"$wx\"" "$settings" || fail "windowX is not $wx"
 grep -q "name=\"windowY\" val=\"$wy\"" "$settings" || fail "windowY is not $wy"
 grep -Eq 'name="filterState" val="[0-9]+\.[^"]+"' "$settings" || fail "no filterState saved"
 grep -q 'name="audioSetup"' "$settings" || fail "no audioSetup saved"
+state="$("$statedump" "$settings")" || fail "the saved filterState cannot be read"
+grep -qF '<AmpBypass Value="0"/>' <<< "$state" || fail "Return turned the amplifier off: $state"
 
 echo "smoke: OK (screenshots in $artefacts/)"
