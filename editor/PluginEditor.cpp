@@ -553,8 +553,13 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
     }
     else if (&control == ampPowerSwitch.get())
     {
+        // The panel's picture follows its switches as after a click on them: left lit, it would show an amplifier
+        // that is off.
         if (ampPanel != nullptr)
+        {
             ampPanel->setPowerSwitches (on);
+            ampPanel->fadeToPowerSwitch();
+        }
         processor.setAmpOn (on);
     }
     else if (&control == cabPowerSwitch.get())
