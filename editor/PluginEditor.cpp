@@ -976,9 +976,9 @@ void BrivonAmpPluginAudioProcessorEditor::refreshImpulseResponseThumbnail()
 {
     if (irLoaderPanel == nullptr)
         return;
-    // A preset recalled by MIDI replaces the stage's response on the audio thread: which one it is, is read between
-    // two blocks. Its samples are read after that, outside the callback lock (a long response takes a while): a
-    // response the stage lets go of is only ever deleted on this thread.
+    // A preset recalled by MIDI replaces the stage's response on the audio thread, so which response the stage holds
+    // is read between two blocks; its samples after that, outside the callback lock (a long one takes a while to
+    // draw): a response the stage lets go of is deleted on this thread only.
     const juce::AudioBuffer<float>* response = nullptr;
     int rate = 0, bits = 0;
     processor.editState ([&] (PluginState&) {
