@@ -14,9 +14,13 @@
 #include "editor/dialogs/MessageBoxes.h"
 #include "editor/dialogs/MidiSettingsComponent.h"
 #include "editor/dialogs/PresetActions.h"
+#include "editor/panels/PanelParts.h"
 #include "editor/panels/PedalSelector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Frame = EditorLayout::Frame;
 
@@ -40,6 +44,33 @@ juce::String presetLabelOf (const PluginState& state)
 {
     auto name = PresetsManager::instance()->getPresetItem (state.currentPresetIndex).name;
     return state.presetEdited ? name + " *" : name;
+}
+
+// The catalogue's amplifier that plays for a state's amplifier id, null when the catalogue lacks it. A state may
+// hold the id of a cabinet, of a pedal or of no model at all (a settings file edited by hand, a damaged or newer
+// preset database): the processor then plays the default amplifier, and that is the one to show.
+EffectListItem* playedAmplifierItem (int storedId)
+{
+    const int played = BrivonAmpPluginAudioProcessor::ampIdPlayedFor (storedId);
+    for (auto* item : EffectsManager::getInstance()->ampList)
+        if (item->id == played)
+            return item;
+    return nullptr;
+}
+
+// The values an amplifier panel shows, from the current state's map, which gains the entries the panel's controls
+// lack (with 0). Only the map is read and written under the callback lock: the controls are set afterwards, since
+// setting a knob repaints and posts.
+void readAmplifierValues (BrivonAmpPluginAudioProcessor& processor, const BVAmplifier& panel,
+                          PluginState::KnobMap& values)
+{
+    const auto ids = PanelParts::parameterIds (panel.knobs, panel.switches, SWITCH_TYPE_AMP_PARAM);
+    for (const int id : ids)
+        values.set (id, 0.0f); // made here, so that the write below only replaces values
+    processor.editState ([&] (PluginState& state) {
+        for (const int id : ids)
+            values.set (id, state.ampKnobValues.getReference (id));
+    });
 }
 
 // Shows or hides a panel that may not exist.
@@ -171,7 +202,7 @@ BrivonAmpPluginAudioProcessorEditor::BrivonAmpPluginAudioProcessorEditor (Brivon
         addAndMakeVisible (*tile);
         return tile;
     };
-    ampUnit = makeTile (findEffectItem (state.ampEffectID), Frame::AMP_UNIT, DROPDOWN_TYPE_AMP);
+    ampUnit = makeTile (playedAmplifierItem (state.ampEffectID), Frame::AMP_UNIT, DROPDOWN_TYPE_AMP);
     irLoaderItem = std::make_unique<EffectListItem> (
         EffectListItem { "IR Loader", "IRLoader/thumb.png", -1, EFFECT_TYPE_CABINET });
     cabUnit = makeTile (state.cabEffectID == -1 ? irLoaderItem.get() : findEffectItem (state.cabEffectID),
@@ -382,7 +413,7 @@ void BrivonAmpPluginAudioProcessorEditor::refresh (PluginState& stateToShow, boo
     showPanel (cabinetPanel.get(), false);
     showPanel (irLoaderPanel.get(), false);
 
-    auto* ampItem = findEffectItem (state->ampEffectID);
+    auto* ampItem = playedAmplifierItem (state->ampEffectID);
     if (ampItem == nullptr)
         return;
 
@@ -395,7 +426,9 @@ void BrivonAmpPluginAudioProcessorEditor::refresh (PluginState& stateToShow, boo
     // which the audio thread takes inside the callback lock.
     if (addMissingValues)
     {
-        processor.editState ([this] (PluginState& current) { ampPanel->loadValues (current.ampKnobValues); });
+        PluginState::KnobMap shown;
+        readAmplifierValues (processor, *ampPanel, shown);
+        ampPanel->loadValues (shown);
     }
     else
     {
@@ -495,14 +528,12 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
         });
         markEdited();
     };
-    // Before the first preparation (no audio device opened yet) there are no amplifier, pedal, delay and reverb
-    // stages to set: the first preparation builds them from a preset.
-    const bool stagesBuilt = processor.getAmplifier() != nullptr;
+    // The setters keep the value in the state whether or not the stage exists yet (no audio device opened so
+    // far): the state is what is saved, and the stage follows when it is built.
 
     if (id == ID_BTN_AMP_POWER)
     {
-        if (stagesBuilt)
-            processor.setAmpOn (on);
+        processor.setAmpOn (on);
         ampPowerSwitch->setToggleState (on, juce::dontSendNotification);
     }
     else if (id == ID_BTN_IRLOADER_POWER)
@@ -512,8 +543,7 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
     }
     else if (control.switchType == SWITCH_TYPE_PEDAL_PARAM)
     {
-        if (processor.getPedal() != nullptr)
-            processor.setPedalParam (ParamId::get (control), on ? control.onValue : control.offValue);
+        processor.setPedalParam (ParamId::get (control), on ? control.onValue : control.offValue);
     }
     else if (control.switchType == SWITCH_TYPE_CHANNEL)
     {
@@ -521,15 +551,13 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
         if (control.offChannel == -1 && ! on)
             return;
         const int channel = on ? control.onChannel : control.offChannel;
-        if (stagesBuilt)
-            processor.setAmpChannel (channel);
+        processor.setAmpChannel (channel);
         if (ampPanel != nullptr)
             ampPanel->showChannel (channel);
     }
     else if (control.switchType == SWITCH_TYPE_AMP_PARAM)
     {
-        if (stagesBuilt)
-            processor.setAmpParam (ParamId::get (control), on ? control.onValue : control.offValue);
+        processor.setAmpParam (ParamId::get (control), on ? control.onValue : control.offValue);
     }
     else if (id == ID_BTN_DELAY_POWER)
     {
@@ -551,10 +579,14 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
     }
     else if (&control == ampPowerSwitch.get())
     {
+        // The panel's picture follows its switches as after a click on them: left lit, it would show an amplifier
+        // that is off.
         if (ampPanel != nullptr)
+        {
             ampPanel->setPowerSwitches (on);
-        if (stagesBuilt)
-            processor.setAmpOn (on);
+            ampPanel->fadeToPowerSwitch();
+        }
+        processor.setAmpOn (on);
     }
     else if (&control == cabPowerSwitch.get())
     {
@@ -624,10 +656,39 @@ void BrivonAmpPluginAudioProcessorEditor::showPresetName (const juce::String& na
 
 void BrivonAmpPluginAudioProcessorEditor::openPedalChooser()
 {
-    // The chooser reads the state and gives its pedal map the entries its controls lack.
-    std::unique_ptr<PedalSelector> chooser;
-    processor.editState (
-        [&] (PluginState& state) { chooser = std::make_unique<PedalSelector> (&state, this, this, this); });
+    // The chooser is built outside the callback lock (its panel, images and controls take their time), from a copy
+    // of the state's pedal; under the lock only that copy is taken, and the entries the chooser gives the pedal map
+    // are made. Nothing there allocates but the map's new entries.
+    std::vector<std::pair<int, float>> stored;
+    stored.reserve (64);
+    PluginState shown;
+    const PluginState* source = nullptr;
+    processor.editState ([&] (PluginState& state) {
+        source = &state;
+        shown.pedalEffectID = state.pedalEffectID;
+        shown.pedalBypass = state.pedalBypass;
+        for (PluginState::KnobMap::Iterator entry (state.pedalKnobValues); entry.next();)
+            stored.emplace_back (entry.getKey(), entry.getValue());
+    });
+    for (const auto& [key, value] : stored)
+        shown.pedalKnobValues.set (key, value);
+    auto chooser = std::make_unique<PedalSelector> (&shown, this, this, this);
+
+    // The entries its controls lacked (0) go into the state, unless a preset recalled by MIDI replaced it meanwhile
+    // (replaced states are deleted on this thread only, so the address cannot have been taken again).
+    std::vector<int> added;
+    for (PluginState::KnobMap::Iterator entry (shown.pedalKnobValues); entry.next();)
+        if (std::none_of (stored.begin(), stored.end(), [&entry] (const auto& e) { return e.first == entry.getKey(); }))
+            added.push_back (entry.getKey());
+    if (! added.empty())
+    {
+        processor.editState ([&] (PluginState& state) {
+            if (&state == source)
+                for (const int key : added)
+                    if (! state.pedalKnobValues.contains (key))
+                        state.pedalKnobValues.set (key, 0.0f);
+        });
+    }
     // The call-out owns the chooser and deletes it when it is dismissed.
     juce::CallOutBox::launchAsynchronously (std::move (chooser), pedalUnit->getBounds(), this);
 }
@@ -665,10 +726,7 @@ void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slid
 
     switch (knob->knobType)
     {
-        case KNOB_TYPE_AMP:
-            if (processor.getAmplifier() != nullptr)
-                processor.setAmpParam (id, value);
-            break;
+        case KNOB_TYPE_AMP: processor.setAmpParam (id, value); break;
         case KNOB_TYPE_GAIN:
             // The block function ramps toward them.
             processor.editState ([&] (PluginState& state) {
@@ -704,10 +762,7 @@ void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slid
             });
             markEdited();
             break;
-        case KNOB_TYPE_PEDAL:
-            if (processor.getPedal() != nullptr)
-                processor.setPedalParam (id, value);
-            break;
+        case KNOB_TYPE_PEDAL: processor.setPedalParam (id, value); break;
         case KNOB_TYPE_DELAY:
             processor.editState ([&] (PluginState& state) {
                 state.delayKnobValues.set (id, value);
@@ -818,10 +873,12 @@ void BrivonAmpPluginAudioProcessorEditor::chooseAmplifier (EffectListItem& item)
         auto* amp = processor.getAmplifier();
         amp->setSwitchFootState (state.ampBypass ? BYPASS_WORD : 0);
         amp->setDefaultParameters();
-        // The panel shows what the stage now holds, so the first touch of a knob does not jump the sound.
-        ampPanel->loadValues (state.ampKnobValues);
     });
     processor.suspendProcessing (false);
+    // The panel shows what the stage now holds, so the first touch of a knob does not jump the sound.
+    PluginState::KnobMap shown;
+    readAmplifierValues (processor, *ampPanel, shown);
+    ampPanel->loadValues (shown);
     markEdited();
 
     ampPanel->showChannel (0);
@@ -930,12 +987,18 @@ void BrivonAmpPluginAudioProcessorEditor::refreshImpulseResponseThumbnail()
 {
     if (irLoaderPanel == nullptr)
         return;
-    // A preset recalled by MIDI replaces the stage's buffers on the audio thread: read them between two blocks.
-    processor.editState ([this] (PluginState&) {
+    // A preset recalled by MIDI replaces the stage's response on the audio thread, so which response the stage holds
+    // is read between two blocks; its samples after that, outside the callback lock (a long one takes a while to
+    // draw): a response the stage lets go of is deleted on this thread only.
+    const juce::AudioBuffer<float>* response = nullptr;
+    int rate = 0, bits = 0;
+    processor.editState ([&] (PluginState&) {
         auto& loader = processor.getIRLoader();
-        irLoaderPanel->updateIRThumbnail (loader.loadedBuffer.get(), processor.getIRName(), (float) loader.sampleRate,
-                                          loader.bitWidth);
+        response = loader.loadedBuffer.get();
+        rate = loader.sampleRate;
+        bits = loader.bitWidth;
     });
+    irLoaderPanel->updateIRThumbnail (response, processor.getIRName(), (float) rate, bits);
 }
 
 void BrivonAmpPluginAudioProcessorEditor::showEditedMark()

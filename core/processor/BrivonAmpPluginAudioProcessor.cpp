@@ -352,6 +352,12 @@ std::unique_ptr<AudioProcessorDuplicator> BrivonAmpPluginAudioProcessor::makeAmp
     return std::make_unique<AudioProcessorDuplicator> (std::move (left), std::move (right));
 }
 
+int BrivonAmpPluginAudioProcessor::ampIdPlayedFor (int effectId)
+{
+    const int model = effectModelIdOf (effectId);
+    return model != 0 ? model : DEFAULT_AMP_ID;
+}
+
 std::unique_ptr<MonoAudioProcessorDuplicator> BrivonAmpPluginAudioProcessor::makePedalPair (int pedalId)
 {
     auto left = EffectsManager::getPedalEffect (pedalId);

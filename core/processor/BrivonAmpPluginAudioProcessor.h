@@ -26,8 +26,9 @@
 //
 // Threads. The message thread writes the current state's fields and the stages only inside editState (the setters
 // use it), or while it has processing suspended; it posts its command messages after editState returns. It reads
-// the state without a lock (outputGain, which MIDI writes, is atomic), but the impulse-response loader's buffers,
-// which a MIDI preset replaces, only inside editState.
+// the state without a lock (outputGain, which MIDI writes, is atomic), but which buffers the impulse-response
+// loader holds, which a MIDI preset replaces, only inside editState; their samples it may read after that, since a
+// buffer the loader lets go of is deleted on the message thread.
 class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor,
                                       public IRDataLoadListener,
                                       private juce::AsyncUpdater,
@@ -127,6 +128,9 @@ public:
 
     // A pair of amplifier models of this id; an id without a model gives the default amplifier.
     static std::unique_ptr<AudioProcessorDuplicator> makeAmpPair (int effectId);
+    // The id of the model makeAmpPair builds for a stored amplifier id, whatever the id (a cabinet's, a pedal's, one
+    // of no model): what the editor shows as the amplifier playing.
+    static int ampIdPlayedFor (int effectId);
     // A pair of pedal models of this id; an id without a pedal gives the default pedal.
     static std::unique_ptr<MonoAudioProcessorDuplicator> makePedalPair (int pedalId);
 

@@ -29,6 +29,8 @@
 #include "models/effects/EQ.h"
 #include "models/effects/ISP_Decimator.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int FIRST_AMP_ID = 901;
@@ -81,6 +83,16 @@ const std::vector<int>& ampIdsWithOwnModel()
         return found;
     }();
     return ids;
+}
+
+int effectModelIdOf (int id)
+{
+    if (id == EQ_ID || id == NOISE_GATE_ID)
+        return id;
+    if (id < FIRST_AMP_ID)
+        return 0;
+    const auto& own = ampIdsWithOwnModel();
+    return std::find (own.begin(), own.end(), id) != own.end() ? id : FIRST_AMP_ID;
 }
 
 std::unique_ptr<IAudioProcessor> createEffectInstance (int id)

@@ -290,10 +290,17 @@ void IRLoader::prepare (double deviceRate, int samplesPerBlock)
 
     // Converted again only when the rate changed; the convolvers are rebuilt for the block size in any case.
     const bool rateChanged = std::abs (rate - hostSampleRate) >= 2.220446e-16f;
-    // Made for another device: never played again. No block runs here, so they go at once.
+    // Made for another device: never played again. Retired like every response the stage lets go of, since the
+    // message thread may be reading one it found here a moment ago.
     if (rateChanged || samplesPerBlock != blockSize)
+    {
         for (auto& r : recent)
+        {
+            if (r != nullptr && retire)
+                retire (std::move (r));
             r.reset();
+        }
+    }
     float given = givenRate;
     if (rateChanged && loadedBuffer != nullptr && loadedBuffer->getNumSamples() > 0)
     {

@@ -70,8 +70,9 @@ public:
     // installed the long way.
     void installReady (std::unique_ptr<Recent> ready, int bitWidth);
 
-    // Where a recent response goes when a newer one pushes it out; null deletes it at once. The processor defers
-    // the deletion to the message thread.
+    // Where a response goes when the stage lets go of it (a newer one pushes it out of the recent ones, or a new
+    // device makes them useless); null deletes it at once. The processor defers the deletion to the message thread,
+    // which may then read loadedBuffer's samples outside the processor's lock.
     std::function<void (std::unique_ptr<Recent>)> retire;
 
     // Forgets the audio heard so far (convolution and filter histories); the response and the targets stay.

@@ -45,6 +45,8 @@ TopToolBar::TopToolBar (const juce::String& presetLabel, juce::Button::Listener*
                         DropdownButton::Listener* dropdownListener)
 {
     auto addButton = [this, buttonListener] (juce::Button& button, const juce::String& id) {
+        // No keyboard focus: nothing shows it, and Return would press a button clicked long ago.
+        button.setWantsKeyboardFocus (false);
         button.setComponentID (id);
         button.addListener (buttonListener);
         addAndMakeVisible (button);

@@ -21,9 +21,14 @@ BVSwitch::BVSwitch (const juce::XmlElement* element)
 
     // Every catalogue switch starts on; its creator turns it off where the catalogue says so.
     setToggleState (true, juce::dontSendNotification);
+    setWantsKeyboardFocus (false);
 }
 
-BVSwitch::BVSwitch (const juce::String& on, const juce::String& off) : onImageName (on), offImageName (off) {}
+// No keyboard focus: nothing shows it, and Return would then flip a switch the user cannot tell.
+BVSwitch::BVSwitch (const juce::String& on, const juce::String& off) : onImageName (on), offImageName (off)
+{
+    setWantsKeyboardFocus (false);
+}
 
 BVSwitch::~BVSwitch() = default;
 

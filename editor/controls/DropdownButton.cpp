@@ -77,6 +77,7 @@ juce::Path arrowAt (float tip, float size, float height)
 DropdownButton::DropdownButton()
 {
     setClickingTogglesState (false);
+    setWantsKeyboardFocus (false); // nothing shows a focus, and Return would open the menu again
     juce::Button::addListener (this);
 }
 

@@ -49,6 +49,9 @@ MidiSettingsComponent::MidiSettingsComponent (BrivonAmpPluginAudioProcessor& p) 
     setUpButton (cancelButton, "Cancel", *this);
     setUpButton (removeButton, "Remove", *this);
     setUpButton (learnButton, "Learn", *this);
+    // OK is the one button Return may press.
+    for (auto* button : { &cancelButton, &removeButton, &learnButton })
+        button->setWantsKeyboardFocus (false);
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (removeButton);

@@ -41,6 +41,7 @@ PresetSavingWindow::PresetSavingWindow (Host& h) : host (h)
 
     box.cancelButton.setButtonText ("Cancel");
     box.cancelButton.setComponentID (ID_BTN_PRESET_SAVE_AS_CANCEL);
+    box.cancelButton.setWantsKeyboardFocus (false); // OK is the one button Return may press
     box.okButton.setButtonText ("OK");
     box.okButton.setColour (juce::TextButton::textColourOffId, juce::Colours::dimgrey);
     box.okButton.setComponentID (ID_BTN_PRESET_SAVE_AS_OK);

@@ -15,6 +15,7 @@ int roundEven (float value) { return (int) std::nearbyint (value); }
 PresetSelectComponent::PresetSelectComponent (const juce::String& presetName)
 {
     setName (presetName);
+    setWantsKeyboardFocus (false); // nothing shows a focus, and Return would open the menu again
     addListener (this);
 }
 

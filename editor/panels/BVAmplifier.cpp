@@ -77,7 +77,10 @@ void BVAmplifier::setPowerSwitches (bool on)
     for (auto* control : switches)
         if (control->getComponentID() == ID_BTN_AMP_POWER)
             control->setToggleState (on, juce::dontSendNotification);
-    // Set silently (from the tile's power switch, say), the switch tells the panel nothing: the picture is told.
+}
+
+void BVAmplifier::fadeToPowerSwitch()
+{
     if (bkgdOnImageName.isNotEmpty())
         startTimer (FADE_INTERVAL_MS);
 }

@@ -29,8 +29,10 @@ public:
 
     // Moves the panel to its place in the editor, centred in the panel area.
     void placeInPanelArea();
-    // Every power switch (there may be more than one), without notification; the picture fades to follow.
+    // Every power switch (there may be more than one), without notification: the picture stays as it is.
     void setPowerSwitches (bool on);
+    // The picture fades to the power switch's state, as after a click on it.
+    void fadeToPowerSwitch();
     // Knobs and parameter switches from the sound state's amplifier map; a missing index is added with 0.
     void loadValues (juce::HashMap<int, float>& ampKnobValues);
     // Channel switches on exactly when they select `channel`, indicators when they stand for it; silently.

@@ -14,6 +14,7 @@ BVIRLoader::BVIRLoader (juce::Button::Listener* buttonListener, juce::Slider::Li
     loadButton.setButtonText ("Load...");
     loadButton.setColour (juce::TextButton::textColourOffId, juce::Colours::lightgrey);
     loadButton.setComponentID (ID_BTN_LOAD_IR);
+    loadButton.setWantsKeyboardFocus (false); // nothing shows a focus, and Return would open the chooser again
     if (buttonListener != nullptr)
         loadButton.addListener (buttonListener);
     addAndMakeVisible (loadButton);

@@ -3,7 +3,10 @@
 #include "core/catalogue/ResLoader.h"
 #include "editor/EditorLayout.h"
 
-EffectSelectCell::EffectSelectCell (EffectListItem* item) : juce::Button ({}), effectItem (item) {}
+EffectSelectCell::EffectSelectCell (EffectListItem* item) : juce::Button ({}), effectItem (item)
+{
+    setWantsKeyboardFocus (false); // nothing shows a focus, and Return would choose the model again
+}
 
 EffectSelectCell::~EffectSelectCell() = default;
 

@@ -5,6 +5,9 @@
 
 EffectUnit::EffectUnit()
 {
+    // No keyboard focus: nothing shows it, and Return would then press the tile.
+    setWantsKeyboardFocus (false);
+    imageButton.setWantsKeyboardFocus (false);
     // The picture only shows: a click on it belongs to the tile.
     imageButton.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (imageButton);

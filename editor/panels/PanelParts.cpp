@@ -97,6 +97,19 @@ void loadValues (juce::OwnedArray<BVKnob>& knobs, juce::OwnedArray<BVSwitch>& sw
     }
 }
 
+std::vector<int> parameterIds (const juce::OwnedArray<BVKnob>& knobs, const juce::OwnedArray<BVSwitch>& switches,
+                               int switchType)
+{
+    std::vector<int> ids;
+    for (auto* knob : knobs)
+        if (const int paramId = ParamId::get (*knob); paramId != -1)
+            ids.push_back (paramId);
+    for (auto* control : switches)
+        if (const int paramId = ParamId::get (*control); control->switchType == switchType && paramId != -1)
+            ids.push_back (paramId);
+    return ids;
+}
+
 std::unique_ptr<BVKnob> makeRotaryKnob (int knobType, const RotaryKnob& spec, juce::Slider::TextEntryBoxPosition box,
                                         int boxWidth, int boxHeight, juce::Slider::Listener* listener)
 {

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <initializer_list>
+#include <vector>
 
 // What the effect panels share: the vocabulary of the catalogue's amplifier and pedal elements, their knobs and
 // switches built from it and loaded from the sound state, the cabinet and impulse-response panels' rotary knob,
@@ -54,6 +55,9 @@ BVKnob& addKnob (juce::Component& panel, juce::OwnedArray<BVKnob>& knobs, const 
 // is the stored value, all without notification. An index the map lacks reads as 0 and is added to it with 0.
 void loadValues (juce::OwnedArray<BVKnob>& knobs, juce::OwnedArray<BVSwitch>& switches, int switchType,
                  KnobMap& values);
+// The indices that loadValues reads: every knob's PARAM_ID and that of every switch of switchType, but -1.
+std::vector<int> parameterIds (const juce::OwnedArray<BVKnob>& knobs, const juce::OwnedArray<BVSwitch>& switches,
+                               int switchType);
 
 // The knob of the cabinet and impulse-response panels: a pointer image turned over a background, dragged
 // vertically, with a read-only value box at `box`. Its range is minimum .. maximum in steps of `step` (its value

@@ -86,6 +86,24 @@ TEST (EffectFactory, BuildsTheModelOfEachId)
     EXPECT_EQ (ampIdsWithOwnModel().size(), 26u);
 }
 
+TEST (EffectFactory, TheModelIdOfAnIdNamesTheModelThatIdBuilds)
+{
+    for (int id = -4; id <= 1010; ++id)
+    {
+        const auto model = createEffectInstance (id);
+        const int modelId = effectModelIdOf (id);
+        if (model == nullptr)
+        {
+            EXPECT_EQ (modelId, 0) << id;
+            continue;
+        }
+        EXPECT_TRUE (modelId == id || modelId == 901) << id;
+        const auto same = createEffectInstance (modelId);
+        ASSERT_NE (same, nullptr) << id;
+        EXPECT_EQ (typeid (*model), typeid (*same)) << id;
+    }
+}
+
 TEST (EffectFactory, MultiChannelModelsStartOnTheirFirstChannel)
 {
     const std::pair<int, int> cases[] = { { 914, 2 }, { 919, 2 }, { 922, 3 } };

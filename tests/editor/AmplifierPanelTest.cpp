@@ -310,6 +310,19 @@ TEST_F (AmplifierPanelTest, CrossFadeTicks)
     EXPECT_EQ (panel->powerFade, 1.0f);
     EXPECT_FALSE (panel->isTimerRunning());
 
+    // A switch set silently (a state refresh) starts no fade; asked to, the panel follows it as after a click.
+    panel->setPowerSwitches (false);
+    EXPECT_FALSE (panel->isTimerRunning());
+    EXPECT_EQ (panel->powerFade, 1.0f);
+    panel->fadeToPowerSwitch();
+    ASSERT_TRUE (panel->isTimerRunning());
+    panel->timerCallback();
+    EXPECT_NEAR (panel->powerFade, 61.0f / 62.0f, 1e-5f);
+    panel->setPowerSwitches (true);
+    while (panel->isTimerRunning())
+        panel->timerCallback();
+    ASSERT_EQ (panel->powerFade, 1.0f);
+
     // Off: the click restarts it towards the off picture.
     clickOn (power);
     EXPECT_FALSE (power.getToggleState());

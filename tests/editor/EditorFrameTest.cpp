@@ -5,9 +5,12 @@
 
 #include "EditorFixture.h"
 
+#include "core/presets/PresetUtil.h"
+#include "core/stages/EffectFactory.h"
 #include "editor/EditorLayout.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace
 {
@@ -152,7 +155,7 @@ TEST_F (EditorFrameTest, TheStoredCabinetDecidesWhichCabinetPanelExists)
 
 TEST_F (EditorFrameTest, IdsTheCatalogueLacksLeaveTheirTilesBlank)
 {
-    state().ampEffectID = 999;
+    state().ampEffectID = 903; // a model of its own, which this catalogue lacks
     state().cabEffectID = 899;
     state().pedalEffectID = 78;
     state().presetEdited = true;
@@ -170,6 +173,43 @@ TEST_F (EditorFrameTest, IdsTheCatalogueLacksLeaveTheirTilesBlank)
     EXPECT_TRUE (e.cabinetPanel->bkgdImageName.isEmpty());
     EXPECT_EQ (e.cabinetPanel->getBounds(), juce::Rectangle<int> (462, 151, 0, 0));
     EXPECT_FALSE (e.cabinetPanel->isVisible());
+}
+
+TEST_F (EditorFrameTest, AStartWithAStoredAmplifierThatIsNoneShowsTheDefaultAmplifierThatPlays)
+{
+    // A settings file edited by hand, a damaged or newer preset database: the last sound restored at the start
+    // names a cabinet, the booster, or nothing the catalogue or the factory knows, as its amplifier.
+    struct Case
+    {
+        int id;
+        const char* what;
+    };
+    for (const auto& c : { Case { 810, "a cabinet" }, Case { 1002, "the booster" }, Case { 999, "no item" },
+                           Case { 850, "an amplifier item without a model" }, Case { 0, "no id" } })
+    {
+        SCOPED_TRACE (c.what);
+        PluginState stored;
+        stored.ampEffectID = c.id;
+        stored.ampKnobValues.set (0, 0.25f);
+        juce::MemoryBlock block;
+        PresetUtil::copyXmlToBinary (*stored.createXML (false), block);
+        // As the standalone starts: the state restored, then the window asks for the editor.
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+        auto& e = openActiveEditor();
+
+        const auto& played = *processor->getAmplifier()->getProcessor (0);
+        EXPECT_EQ (typeid (played), typeid (*createEffectInstance (901)));
+        EXPECT_EQ (e.ampUnit->dropdown.getName(), "Test Lead");
+        ASSERT_NE (e.ampPanel, nullptr);
+        EXPECT_TRUE (e.ampPanel->isVisible());
+        EXPECT_EQ (e.ampPanel->bkgdImageName, "Amp/lead.png");
+        EXPECT_DOUBLE_EQ (e.ampPanel->knobs[0]->getValue(), 0.25);
+        EXPECT_TRUE (e.ampPowerSwitch->getToggleState());
+        ASSERT_NE (e.cabinetPanel, nullptr);
+        EXPECT_FALSE (e.cabinetPanel->isVisible());
+        EXPECT_EQ (e.cabUnit->dropdown.getName(), "Open Back");
+        editor.reset();
+    }
 }
 
 TEST_F (EditorFrameTest, AmplifierPanelShowsTheSoundState)

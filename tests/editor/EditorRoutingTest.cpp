@@ -1,22 +1,25 @@
 // What the editor does with its controls' events and the processor's commands, on a prepared processor with the
 // fixture catalogue: which changes mark the preset edited, the stores into the state and the stages, power and
 // channel switches mirrored, the preset steps and menu, the amplifier swap, the cabinet and "IR Loader" choices,
-// the tiles, the pedal chooser, the overlay dialogs, the refresh after a preset from the menu and from MIDI, and
-// the update question.
+// the tiles, the pedal chooser, the overlay dialogs, the refresh after a preset from the menu and from MIDI, the
+// update question, and the edits made before any audio device was opened.
 
 #include "EditorFixture.h"
 
 #include "core/midi/MIDIConfig.h"
+#include "core/stages/EffectFactory.h"
 #include "editor/EditorLayout.h"
 #include "editor/controls/ParamId.h"
 #include "editor/dialogs/AppInfoComponent.h"
 #include "editor/dialogs/MidiSettingsComponent.h"
+#include "editor/dialogs/PresetActions.h"
 #include "editor/panels/PedalSelector.h"
 #include "models/framework/MultiChannelProcessor.h"
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -395,6 +398,50 @@ TEST_F (EditorRoutingTest, AProgramChangeFromMidiRefreshesEveryControl)
     EXPECT_FLOAT_EQ ((float) editor->ampPanel->knobs[0]->getValue(), state().ampKnobValues[0]);
 }
 
+TEST_F (EditorRoutingTest, APresetWhoseAmplifierIsNoneRecallsTheDefaultAmplifierThatPlays)
+{
+    // Rows of a damaged or newer database: preset 1's sound with a cabinet's, the booster's or an unknown id as
+    // its amplifier, each mapped to a program.
+    auto* presets = PresetsManager::instance();
+    const auto original = juce::XmlDocument::parse (presets->getPresetContentByIndex (1));
+    ASSERT_NE (original, nullptr);
+    int program = 10;
+    for (const int ampId : { 810, 1002, 999, 850 })
+    {
+        SCOPED_TRACE (ampId);
+        auto document = std::make_unique<juce::XmlElement> (*original);
+        ASSERT_NE (document->getChildByName ("AmpEffectID"), nullptr);
+        document->getChildByName ("AmpEffectID")->setAttribute ("Value", ampId);
+        int rowId = 0;
+        ASSERT_EQ (PresetActions::insertPreset (*presets, "Odd " + juce::String (ampId),
+                                                document->toString (juce::XmlElement::TextFormat().singleLine()), "Odd",
+                                                rowId),
+                   "");
+        MIDIConfig::programChangeConfigs[program]->presetId = rowId;
+
+        // The panel of another amplifier is showing, and the cabinet's made.
+        ASSERT_EQ (editor->ampUnit->dropdown.getName(), "Tweed Test");
+        auto* before = editor->ampPanel.get();
+        sendProgramChange (program++);
+        deliverMessages();
+
+        ASSERT_EQ (state().currentPresetIndex, rowId);
+        EXPECT_EQ (typeid (*processor->getAmplifier()->getProcessor (0)), typeid (*createEffectInstance (901)));
+        EXPECT_EQ (editor->ampUnit->dropdown.getName(), "Test Lead");
+        ASSERT_NE (editor->ampPanel, nullptr);
+        EXPECT_NE (editor->ampPanel.get(), before);
+        EXPECT_EQ (editor->ampPanel->bkgdImageName, "Amp/lead.png");
+        EXPECT_TRUE (editor->ampPanel->isVisible());
+        ASSERT_NE (editor->cabinetPanel, nullptr);
+        EXPECT_FALSE (editor->cabinetPanel->isVisible()) << "no panel over the amplifier's";
+        EXPECT_EQ (editor->cabUnit->dropdown.getName(), "Open Back");
+        EXPECT_EQ (shownPreset(), "Odd " + juce::String (ampId));
+
+        editor->dropdownItemSelected (&editor->topToolBar->presetDropdown, 1);
+        deliverMessages();
+    }
+}
+
 //==============================================================================
 TEST_F (EditorRoutingTest, ChoosingAnAmplifierSwapsThePairKeepsTheBypassAndShowsTheNewValues)
 {
@@ -594,6 +641,52 @@ TEST_F (EditorRoutingTest, MidiAndInfoOpenTheirDialogsInTheOverlay)
     EXPECT_TRUE (editor->maskView.isVisible());
 }
 
+// Nothing shows which control has the keyboard focus, and Return presses a focused button: no button of the editor
+// takes the focus, the panels' and the chooser's included. In a dialog only its own default button does (and its
+// text fields, which show the focus).
+TEST_F (EditorRoutingTest, OnlyEachDialogsDefaultButtonTakesTheKeyboardFocus)
+{
+    using Buttons = std::vector<juce::Component*>;
+    const auto focusableButtons = [] (juce::Component& root) {
+        Buttons found;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c) {
+            if (dynamic_cast<juce::Button*> (&c) != nullptr && c.getWantsKeyboardFocus())
+                found.push_back (&c);
+            for (auto* child : c.getChildren())
+                walk (*child);
+        };
+        walk (root);
+        return found;
+    };
+
+    // Every kind of panel made, the pedal chooser open, the side panel on both tabs.
+    editor->effectSelected (&item (914));
+    click (*editor->cabUnit);
+    editor->dropdownItemSelected (&editor->cabUnit->dropdown, ID_MENU_IR_LOADER);
+    editor->dropdownItemSelected (&editor->pedalUnit->dropdown, 29);
+    click (*editor->pedalUnit);
+    auto* callOut = childOfKind<juce::CallOutBox> (*editor);
+    ASSERT_NE (callOut, nullptr);
+    ASSERT_NE (editor->irLoaderPanel, nullptr);
+    EXPECT_EQ (focusableButtons (*editor), Buttons {});
+    callOut->dismiss();
+    deliverMessages();
+
+    // The MIDI settings' OK, and that of its learn overlay, its only button.
+    click (editor->topToolBar->midiButton);
+    auto* midi = childOfKind<MidiSettingsComponent> (editor->maskView);
+    ASSERT_NE (midi, nullptr);
+    EXPECT_EQ (focusableButtons (*midi), (Buttons { &midi->okButton, &midi->learnOverlay.cancelButton }));
+    ASSERT_TRUE (MaskView::dismiss (*midi));
+
+    click (editor->topToolBar->saveAsButton);
+    auto* saveAs = childOfKind<PresetSavingWindow> (*editor);
+    ASSERT_NE (saveAs, nullptr);
+    EXPECT_EQ (focusableButtons (*saveAs), Buttons { &saveAs->dialogBox.okButton });
+    EXPECT_TRUE (saveAs->dialogBox.nameEditor.getWantsKeyboardFocus());
+    delete saveAs;
+}
+
 TEST_F (EditorRoutingTest, SaveAsAndSaveWithoutAPresetRowOpenTheSaveAsWindow)
 {
     click (editor->topToolBar->saveAsButton);
@@ -732,4 +825,109 @@ TEST_F (EditorRoutingTest, WithoutAnHttpsDownloadAddressTheQuestionSendsTheUserT
     deliverMessages();
     EXPECT_EQ (boxes.boxes.size(), 1u);
     EXPECT_TRUE (opened.empty());
+}
+
+//==============================================================================
+namespace
+{
+// No audio device has been opened (a first start on a machine without one, or a device that fails to open): the
+// processor was never prepared, so it has no amplifier and no pedal stage yet.
+class EditorWithoutDeviceTest : public EditorOnProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorOnProcessorTest::SetUp();
+        state().pedalEffectID = 29;
+        state().pedalBypass = false;
+        openActiveEditor();
+        deliverMessages();
+    }
+
+    void TearDown() override
+    {
+        deliverMessages();
+        EditorOnProcessorTest::TearDown();
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        deliverMessages();
+    }
+};
+} // namespace
+
+TEST_F (EditorWithoutDeviceTest, EveryAmplifierAndPedalEditIsKeptInTheStateThatIsSaved)
+{
+    ASSERT_EQ (processor->getAmplifier(), nullptr);
+    ASSERT_EQ (processor->getPedal(), nullptr);
+    auto& panel = *editor->ampPanel;
+    auto& paramSwitch = *panel.switches[1]; // parameter 5, "OnValue" 1
+    auto& secondChannel = *panel.switches[3];
+
+    click (*editor->pedalUnit);
+    auto* callOut = [this]() -> juce::CallOutBox* {
+        for (auto* child : editor->getChildren())
+            if (auto* found = dynamic_cast<juce::CallOutBox*> (child))
+                return found;
+        return nullptr;
+    }();
+    ASSERT_NE (callOut, nullptr);
+    auto* chooser = dynamic_cast<PedalSelector*> (callOut->getChildComponent (0));
+    ASSERT_NE (chooser, nullptr);
+    auto& pedalPanel = *chooser->pedalPanel;
+    ASSERT_EQ (pedalPanel.knobs.size(), 1);
+    ASSERT_EQ (pedalPanel.switches[2]->switchType, SWITCH_TYPE_PEDAL_PARAM);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        { "amplifier knob", [&] { panel.knobs[0]->setValue (0.25, juce::sendNotificationSync); },
+          [&] { EXPECT_FLOAT_EQ (state().ampKnobValues[0], 0.25f); } },
+        { "amplifier parameter switch", [&] { click (paramSwitch); },
+          [&] { EXPECT_EQ (state().ampKnobValues[5], paramSwitch.getToggleState() ? 1.0f : 0.0f); } },
+        { "amplifier channel", [&] { click (secondChannel); }, [&] { EXPECT_EQ (state().ampChannel, 1); } },
+        { "panel's power switch", [&] { click (*panel.switches[0]); },
+          [&] {
+              EXPECT_TRUE (state().ampBypass);
+              EXPECT_FALSE (editor->ampPowerSwitch->getToggleState());
+          } },
+        { "tile's power switch", [&] { click (*editor->ampPowerSwitch); },
+          [&] {
+              EXPECT_FALSE (state().ampBypass);
+              EXPECT_TRUE (panel.switches[0]->getToggleState());
+          } },
+        { "pedal knob", [&] { pedalPanel.knobs[0]->setValue (0.6, juce::sendNotificationSync); },
+          [&] { EXPECT_FLOAT_EQ (state().pedalKnobValues[0], 0.6f); } },
+        { "pedal parameter switch", [&] { click (*pedalPanel.switches[2]); },
+          [&] { EXPECT_EQ (state().pedalKnobValues[1], pedalPanel.switches[2]->getToggleState() ? 1.0f : 0.0f); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        state().presetEdited = false;
+        editor->topToolBar->presetDropdown.setName ("Default");
+        c.act();
+        deliverMessages();
+        c.check();
+        EXPECT_TRUE (state().presetEdited);
+        EXPECT_EQ (editor->topToolBar->presetDropdown.getName(), juce::String ("Default *"));
+    }
+    callOut->dismiss();
+    deliverMessages();
+
+    // The state is what the program saves; a processor that restores it plays it.
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    BrivonAmpPluginAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (restored.getAmplifier(), nullptr);
+    EXPECT_FLOAT_EQ (restored.getAmplifier()->getParameter (0), 0.25f);
+    EXPECT_EQ (restored.getCurrentState().ampChannel, 1);
+    EXPECT_FLOAT_EQ (restored.getPedal()->getParameter (0), 0.6f);
 }

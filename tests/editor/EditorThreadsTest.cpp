@@ -1,8 +1,9 @@
 // The editor's writes into the sound state and the stages while the audio thread runs blocks and MIDI program
 // changes apply presets there: knob moves, switches, amplifier swaps and impulse-response loads on the message
-// thread, the processor's commands delivered in between. Meant for the ThreadSanitizer build (test.sh runs it
-// there); in any build the output must stay finite, nothing may crash, and at the end the sound state, the
-// stages and every control of the editor tell the same sound.
+// thread, the processor's commands delivered in between; and the response's thumbnail drawn while presets and
+// preparations there replace the response. Meant for the ThreadSanitizer build (test.sh runs it there); in any
+// build the output must stay finite, nothing may crash, and after the race the sound state, the stages and every
+// control of the editor tell the same sound.
 
 #include "../processor/StagesFollowState.h"
 #include "EditorFixture.h"
@@ -10,7 +11,9 @@
 #include "core/midi/MIDIConfig.h"
 #include "core/presets/PresetUtil.h"
 #include "core/presets/SqliteResultset.h"
+#include "core/processor/ProcessorEditorLink.h"
 #include "editor/controls/ParamId.h"
+#include "editor/dialogs/PresetActions.h"
 
 #include <atomic>
 #include <cmath>
@@ -421,4 +424,85 @@ TEST_F (EditorThreads, ModelsChosenWhilePresetsArriveAreTheOnesThatPlay)
     EXPECT_TRUE (wrong.isEmpty()) << wrong.joinIntoString ("\n");
     EXPECT_TRUE (stagesFollowTheState (*processor));
     EXPECT_TRUE (editorShows (e, state()));
+}
+
+// Command 5 reads the stage's response outside the callback lock. Right after that lock is released, a MIDI program
+// change on the audio thread replaces the response, which goes among those the stage keeps ready, and the device is
+// prepared again there at another block size, which lets all of those go. A response the stage lets go of must
+// outlive the read (the sanitizer build reports a read of a freed one).
+TEST_F (EditorThreads, ResponseThumbnailsAreReadWhileMidiAndPreparationsReplaceTheResponse)
+{
+    prepare (48000.0, 64);
+    auto& e = openActiveEditor();
+    e.dropdownItemSelected (&e.cabUnit->dropdown, ID_MENU_IR_LOADER);
+    ASSERT_NE (e.irLoaderPanel, nullptr);
+
+    // Presets with a response of their own on programs 1 to 6: long ones (a while to draw) and short ones in turn.
+    constexpr int presetsWithResponses = 6;
+    for (int p = 0; p < presetsWithResponses; ++p)
+    {
+        PluginState preset;
+        preset.cabEffectID = -1;
+        preset.irBuffer.setSize (p % 2 == 0 ? 8 : 1, p % 2 == 0 ? 50000 : 500);
+        for (int channel = 0; channel < preset.irBuffer.getNumChannels(); ++channel)
+            for (int i = 0; i < preset.irBuffer.getNumSamples(); ++i)
+                preset.irBuffer.setSample (channel, i, std::exp (-(float) i / (100.0f * (float) (p + channel + 1))));
+        preset.irSampleRate = 48000.0f;
+        preset.irBitWidth = 24;
+        preset.irFileName = "Room " + juce::String (p);
+        int id = 0;
+        ASSERT_EQ (PresetActions::insertPreset (*PresetsManager::instance(), preset.irFileName,
+                                                PresetUtil::toText (*preset.createXML (true)), "Rooms", id),
+                   "");
+        MIDIConfig::programChangeConfigs[1 + p]->presetId = id;
+    }
+
+    std::atomic<bool> stop { false }, go { false }, refreshed { false };
+    std::atomic<int> steps { 0 };
+    auto& lock = processor->getCallbackLock();
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> block (2, 64);
+        for (int k = 0; ! stop.load(); ++k)
+        {
+            while (! go.load() && ! stop.load())
+                std::this_thread::yield();
+            if (stop.load())
+                break;
+            // Until the editor holds the lock (or has already refreshed): the block then waits for it, and runs the
+            // moment the editor lets go.
+            while (! refreshed.load() && lock.tryEnter())
+            {
+                lock.exit();
+                std::this_thread::yield();
+            }
+            block.clear();
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::programChange (1, 1 + k % presetsWithResponses), 0);
+            {
+                const juce::ScopedLock guard (lock);
+                processor->processBlock (block, midi);
+            }
+            // As the player prepares the processor when a device starts: between blocks, on the thread that starts it.
+            processor->prepareToPlay (48000.0, k % 2 == 0 ? 128 : 64);
+            go = false;
+            steps.fetch_add (1);
+        }
+    });
+
+    for (int i = 0; i < 60; ++i)
+    {
+        const int before = steps.load();
+        refreshed = false;
+        go = true;
+        e.handleCommandMessage (COMMAND_IR_LOADED);
+        refreshed = true;
+        while (steps.load() == before)
+            std::this_thread::yield();
+        // Retired responses go, and the commands the audio thread sent arrive.
+        deliverMessages();
+    }
+    stop = true;
+    audio.join();
+    deliverMessages();
+    EXPECT_EQ (steps.load(), 60);
 }

@@ -16,6 +16,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 
 namespace
 {
@@ -358,4 +360,25 @@ TEST (ProcessorOutsideInput, ValuesOfAStateBeyondTheKnobsActAsTheKnobsEnds)
     const auto ends = playWithKnobs ({ 1.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f });
     EXPECT_GT (rms (ends.data(), static_cast<int> (ends.size())), 1e-4);
     EXPECT_EQ (beyond, ends);
+}
+
+// A stored amplifier id that names no amplifier model (a cabinet's, the booster's, an id of no model at all) plays
+// the default amplifier, and the processor names the id it plays for any stored id, so the editor can show it.
+TEST (ProcessorOutsideInput, AStoredAmplifierIdOfNoModelPlaysTheDefaultAmplifierAndTheProcessorSaysSo)
+{
+    const std::pair<int, int> cases[] = { { 810, 901 }, { 1002, 901 }, { 999, 901 }, { 5000, 901 }, { 850, 901 },
+                                          { 0, 901 },   { 905, 905 },  { 914, 914 }, { 935, 935 },  { -1, -1 } };
+    for (const auto& [stored, played] : cases)
+    {
+        SCOPED_TRACE (stored);
+        EXPECT_EQ (BrivonAmpPluginAudioProcessor::ampIdPlayedFor (stored), played);
+        PluginState state;
+        state.ampEffectID = stored;
+        BrivonAmpPluginAudioProcessor p;
+        const auto block = stateBlockOf (*state.createXML (false));
+        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        ASSERT_NE (p.getAmplifier(), nullptr);
+        const auto& model = *p.getAmplifier()->getProcessor (0);
+        EXPECT_EQ (typeid (model), typeid (*createEffectInstance (played)));
+    }
 }

@@ -2,16 +2,17 @@
 # Window smoke test of the real program: starts build/shell/TonzikAmp on a virtual display with a home folder of
 # its own and no audio device within its reach, checks that it says so and that the window shows the 1200 x 620
 # editor below the menu bar (the tool bar, the tiles with their thumbnails and names, the effect chooser's grid, the
-# default amplifier's panel and the bottom bar, at sample pixels against the generated pictures), opens "Audio
-# Settings" from the menu with real clicks, asks the program to quit while the dialog is still open, and checks
-# what it saved. Screenshots and the program's output go to <build>/artefacts/.
+# default amplifier's panel and the bottom bar, at sample pixels against the generated pictures), checks that Return
+# presses no button clicked before, opens "Audio Settings" from the menu with real clicks, asks the program to quit
+# while the dialog is still open, and checks what it saved. Screenshots and the program's output go to <build>/artefacts/.
 #
 #   bash tests/shell/gui/smoke.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
 
 name=smoke
 source "$(dirname "$0")/common.sh" "$@"
-rm -f "$artefacts"/window.png "$artefacts"/audio-settings.png "$artefacts"/failure.png "$artefacts"/filterState.xml
+rm -f "$artefacts"/window.png "$artefacts"/focus-*.png "$artefacts"/audio-settings.png "$artefacts"/failure.png \
+    "$artefacts"/filterState.xml
 # No JACK server either: a name nobody runs.
 export JACK_DEFAULT_SERVER="tonzik-smoke-none-$$"
 
@@ -52,6 +53,29 @@ editor_shown() {
 }
 shoot_window window.png editor_shown
 
+# Return presses nothing the user cannot see is focused. The amplifier tile's power switch clicked twice (off, then
+# on again) and Return; SAVE AS, its Cancel, and Return. Then a click on the cabinet tile: once its panel shows,
+# both Returns have been handled (X delivers input in order), and neither may have turned the amplifier off or
+# opened the MIDI settings, whose overlay would also have kept the click from the tile.
+click_editor 700 30
+click_editor 256 127
+click_editor 256 127
+"$xdrive" key Return
+click_editor 397 22
+save_as_open() { [ "$(pixel "$1" 450 $((menubar + 215)))" = "1B1B1F" ] || { why="no Save As window"; return 1; }; }
+shoot_window focus-save-as.png save_as_open
+click_editor 653 407
+save_as_closed() { [ "$(pixel "$1" 450 $((menubar + 215)))" != "1B1B1F" ] || { why="the Save As window stays"; return 1; }; }
+shoot_window focus-save-as-closed.png save_as_closed
+"$xdrive" key Return
+click_editor 585 90
+nothing_pressed() {
+    shot="$1"
+    [ "$(pixel "$shot" 395 $((menubar + 90)))" != "16161B" ] || { why="Return opened the MIDI settings"; return 1; }
+    shows "cabinet panel" 100 180 Cab/810.png 38 29
+}
+shoot_window focus-returns.png nothing_pressed
+
 # Settings > Audio Settings, with real clicks (the first one makes the window active; it lands on the bare working
 # area left of the amplifier panel, so it changes nothing of the sound).
 # On a loaded machine a click can land before the menu takes clicks: a user would simply try again.
@@ -85,12 +109,12 @@ grep -q "name=\"windowY\" val=\"$wy\"" "$settings" || fail "windowY is not $wy"
 state="$("$statedump" "$settings")" || fail "no filterState saved in the program's own form (the reason above)"
 echo "$state" > "$artefacts/filterState.xml"
 # The sound it started with, as the editor showed it, in the state form (with the gains, the noise gate and the
-# preset id): no device, so no preset was ever applied and nothing was edited.
+# preset id): no device, so no preset was ever applied; the amplifier switched off and on again is on, and edited.
 [ "$(head -1 <<< "$state")" = '<PluginState Version="1">' ] \
     || fail "the saved state is not a PluginState document of version 1 (see $artefacts/filterState.xml)"
 for element in '<AmpEffectID Value="901"/>' '<CabEffectID Value="810"/>' '<PedalEffectID Value="1002"/>' \
-    '<CurrentPresetIndex Value="0"/>' '<PresetEdited Value="0"/>' '<InputGain Value="0.00"/>' \
-    '<OutputGain Value="0.00"/>'; do
+    '<CurrentPresetIndex Value="0"/>' '<PresetEdited Value="1"/>' '<AmpBypass Value="0"/>' \
+    '<InputGain Value="0.00"/>' '<OutputGain Value="0.00"/>'; do
     grep -qF "$element" <<< "$state" || fail "the saved state lacks $element (see $artefacts/filterState.xml)"
 done
 grep -q 'name="audioSetup"' "$settings" || fail "no audioSetup saved"
