@@ -222,9 +222,18 @@ void BrivonAmpPluginAudioProcessor::setEditorFactory (EditorFactory factory) { e
 
 juce::AudioProcessorEditor* BrivonAmpPluginAudioProcessor::createEditor()
 {
-    if (auto& factory = editorFactory())
-        return factory (*this);
-    return new PlainProcessorEditor (*this);
+    auto& factory = editorFactory();
+    auto* editor = factory ? factory (*this) : new PlainProcessorEditor (*this);
+    // Every editor that becomes the active one comes through here first.
+    linkedEditor = dynamic_cast<ProcessorEditorLink*> (editor) != nullptr ? editor : nullptr;
+    return editor;
+}
+
+bool BrivonAmpPluginAudioProcessor::hasLinkedEditor() const noexcept
+{
+    // Pointers compared, nothing followed: the editor may be going on the message thread meanwhile.
+    auto* editor = getActiveEditor();
+    return editor != nullptr && editor == linkedEditor.load();
 }
 
 bool BrivonAmpPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -369,7 +378,7 @@ char BrivonAmpPluginAudioProcessor::stageChannelState() const { return getTotalN
 
 void BrivonAmpPluginAudioProcessor::postCommandToEditor (int command, bool locked)
 {
-    if (command <= 0 || command >= COMMAND_SLOTS || dynamic_cast<ProcessorEditorLink*> (getActiveEditor()) == nullptr)
+    if (command <= 0 || command >= COMMAND_SLOTS || ! hasLinkedEditor())
         return;
 
     // Numbered from 1: 0 means nothing pending.
@@ -418,11 +427,20 @@ void BrivonAmpPluginAudioProcessor::deliverCommands()
 
     for (int i = 0; i < count; ++i)
     {
-        if (pending[i].command == COMMAND_IR_LOADED && irNameFromState.exchange (false))
-            irName = pluginState->irFileName;
         // Asked afresh each time: an editor may go while it handles a command.
         auto* editor = getActiveEditor();
-        if (dynamic_cast<ProcessorEditorLink*> (editor) != nullptr)
+        auto* link = dynamic_cast<ProcessorEditorLink*> (editor);
+        if (pending[i].command == COMMAND_IR_LOADED)
+        {
+            const bool nameFromState = irNameFromState.exchange (false);
+            // The audio thread leaves the question of the panel to this thread, where the editor cannot go
+            // meanwhile.
+            if (link == nullptr || ! link->hasImpulseResponsePanel())
+                continue;
+            if (nameFromState)
+                irName = pluginState->irFileName;
+        }
+        if (link != nullptr)
             editor->handleCommandMessage (pending[i].command);
     }
 }
@@ -431,19 +449,22 @@ void BrivonAmpPluginAudioProcessor::postEditNotice() { postCommandToEditor (COMM
 
 void BrivonAmpPluginAudioProcessor::irDataLoaded (juce::AudioBuffer<float>*, juce::String fileName, float, int)
 {
-    auto* link = dynamic_cast<ProcessorEditorLink*> (getActiveEditor());
-    if (link == nullptr || ! link->hasImpulseResponsePanel())
+    if (! hasLinkedEditor())
         return;
 
-    // The name is a String the message thread reads: only the message thread writes it.
+    // The name is a String the message thread reads: only the message thread writes it. Only there is the editor
+    // asked about its panel, too: on another thread it may be deleted while it answers.
     if (onMessageThread())
     {
+        auto* link = dynamic_cast<ProcessorEditorLink*> (getActiveEditor());
+        if (link == nullptr || ! link->hasImpulseResponsePanel())
+            return;
         irName = fileName;
         irNameFromState = false;
     }
     else
     {
-        irNameFromState = true;
+        irNameFromState = true; // the panel is asked for when the command is handed over
     }
     postCommandToEditor (COMMAND_IR_LOADED, false);
 }

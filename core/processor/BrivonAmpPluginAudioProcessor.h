@@ -227,6 +227,9 @@ private:
     // Audio thread, after a block that came out NaN or infinite: every stage starts afresh from the current state.
     void restartStages();
     void applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
+    // True while the active editor is the program's kind that createEditor made. Never touches the editor
+    // object, so any thread may ask; the editor itself is reached only on the message thread.
+    bool hasLinkedEditor() const noexcept;
     // The state a block holds, null for a block that is no state document.
     std::unique_ptr<PluginState> stateFromBlock (const void* data, int sizeInBytes);
     void firstPreparation (double sampleRate);
@@ -295,6 +298,10 @@ private:
 
     std::mutex retiredLock;
     std::vector<std::shared_ptr<void>> retired;
+
+    // The editor createEditor made last when it is of the program's kind, else null. Only compared with the
+    // active editor, never followed off the message thread.
+    std::atomic<juce::AudioProcessorEditor*> linkedEditor { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrivonAmpPluginAudioProcessor)
 };
