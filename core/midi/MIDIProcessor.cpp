@@ -119,7 +119,7 @@ void MIDIProcessor::programChange (int program)
 
     // No preset has an id below 1: an unmapped program does not reach the database.
     if (presetId > 0 && PresetsManager::instance()->presetExists (presetId))
-        loadPreset (presetId);
+        loadPreset (presetId, false);
 }
 
 void MIDIProcessor::controller (int number, int value)
@@ -148,10 +148,10 @@ void MIDIProcessor::controller (int number, int value)
         {
             if (value == 0) // a released button
                 continue;
+            // As the editor's buttons do, a preset that cannot be read is stepped over rather than stopping the way.
             const int current = processor->getCurrentState().currentPresetIndex;
-            const int next = PresetsManager::nextPresetIndexByCatalog (current, mapping.paramId == PARAM_NEXT_PRESET);
-            if (next > 0)
-                loadPreset (next);
+            PresetsManager::instance()->nextPresetIndexWhere (current, mapping.paramId == PARAM_NEXT_PRESET,
+                                                              [this] (int id) { return loadPreset (id, true); });
         }
         else if (mapping.paramId == PARAM_OUTPUT_VOLUME)
         {
@@ -160,16 +160,17 @@ void MIDIProcessor::controller (int number, int value)
     }
 }
 
-void MIDIProcessor::loadPreset (int presetId)
+bool MIDIProcessor::loadPreset (int presetId, bool mustHaveModel)
 {
     const auto text = PresetsManager::instance()->getPresetContentByIndex (presetId);
-    const auto document = juce::XmlDocument::parse (text);
+    const auto document = mustHaveModel ? PresetUtil::readPreset (text) : juce::XmlDocument::parse (text);
     if (document == nullptr)
-        return;
+        return false;
 
     juce::MemoryBlock block;
     PresetUtil::copyXmlToBinary (*document, block);
     processor->setPreset (block.getData(), static_cast<int> (block.getSize()), presetId);
+    return true;
 }
 
 void MIDIProcessor::setOutputVolume (float minValue, float maxValue, int value)

@@ -184,13 +184,25 @@ int PresetsManager::nextPresetIndexByCatalog (int id, bool forward)
 
 int PresetsManager::nextPresetIndex (int id, bool forward)
 {
+    return nextPresetIndexWhere (id, forward, [] (int) { return true; });
+}
+
+juce::Array<int> PresetsManager::getPresetIdsInMenuOrder()
+{
     juce::Array<int> ids;
     for (const auto& catalog : getCatalogs())
         for (const auto& preset : getPresetsOfCatalog (catalog))
             ids.add (preset.id);
+    return ids;
+}
 
-    const int position = ids.indexOf (id) + (forward ? 1 : -1);
-    return juce::isPositiveAndBelow (position, ids.size()) ? ids[position] : -1;
+juce::String PresetsManager::takeMovedAsideNotice()
+{
+    if (movedAsideFile == juce::File() || movedAsideNoticeTaken.exchange (true))
+        return {};
+    return "The preset database could not be read, so a new one with the factory presets has taken its place.\n\n"
+           "The old database was kept as:\n"
+           + movedAsideFile.getFullPathName();
 }
 
 juce::File PresetsManager::getDefaultDatabaseFile()

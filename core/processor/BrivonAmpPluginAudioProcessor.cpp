@@ -199,8 +199,10 @@ BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
 {
     irLoader.listener = this;
     irLoader.retire = [this] (std::unique_ptr<IRLoader::Recent> response) { retire (std::move (response)); };
-    // Here, on the message thread, so the audio thread never has to create or load the MIDI tables.
+    // Here, on the message thread, so the audio thread never has to create or load the MIDI tables, nor make
+    // every model once to learn which amplifier ids have one (a preset step asks).
     MIDIConfig::ensureLoaded();
+    (void) ampIdsWithOwnModel();
     retire (pluginState.exchange (std::make_unique<PluginState>()));
     retire (cabProcessor.exchange (std::make_unique<CabProcessor>()));
     retire (noiseGate.exchange (makeNoiseGatePair()));

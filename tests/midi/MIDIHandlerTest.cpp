@@ -285,6 +285,32 @@ TEST_F (MIDIHandler, PreviousAndNextPresetStopAtBothEnds)
     EXPECT_EQ (delivered(), (std::vector<int> { COMMAND_STATE_REPLACED, COMMAND_OUTPUT_GAIN }));
 }
 
+// Rows edited by hand or damaged stand in nobody's way: previous and next step over a text that is no document
+// and over an amplifier id without a model, as the editor's buttons do.
+TEST_F (MIDIHandler, PreviousAndNextStepOverPresetsThatCannotBeRead)
+{
+    mapController (0, CC_PREVIOUS);
+    mapController (1, CC_NEXT);
+    // Rows of their own, after every factory preset in menu order.
+    PluginState preset;
+    preset.ampEffectID = 902;
+    const ScratchPreset from (preset);
+    const ScratchPreset cutShort (juce::String (R"(<Preset Version="1"><AmpEffectID Value="903")"));
+    preset.ampEffectID = 810; // a cabinet's id
+    const ScratchPreset noModel (preset);
+    preset.ampEffectID = 903;
+    const ScratchPreset to (preset);
+
+    state().currentPresetIndex = from.id;
+    play (controller (1, CC_NEXT, 127));
+    EXPECT_EQ (state().currentPresetIndex, to.id);
+    EXPECT_EQ (state().ampEffectID, 903);
+    play (controller (1, CC_PREVIOUS, 127));
+    EXPECT_EQ (state().currentPresetIndex, from.id);
+    EXPECT_EQ (state().ampEffectID, 902);
+    EXPECT_EQ (delivered(), (std::vector<int> { COMMAND_STATE_REPLACED }));
+}
+
 // ---- output volume -------------------------------------------------------------------------------------------
 
 TEST_F (MIDIHandler, OutputVolumeCurve)
