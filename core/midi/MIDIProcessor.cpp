@@ -117,8 +117,9 @@ void MIDIProcessor::programChange (int program)
         presetId = tables->programChange[static_cast<std::size_t> (program)].presetId;
     }
 
-    // No preset has an id below 1: an unmapped program does not reach the database.
-    if (presetId > 0 && PresetsManager::instance()->presetExists (presetId))
+    // No preset has an id below 1: an unmapped program does not reach the database. Reading the text is the one
+    // query: an id without a row gives no text, which loads nothing, as asking whether the row exists would.
+    if (presetId > 0)
         loadPreset (presetId, false);
 }
 
@@ -149,8 +150,16 @@ void MIDIProcessor::controller (int number, int value)
             if (value == 0) // a released button
                 continue;
             // As the editor's buttons do, a preset that cannot be read is stepped over rather than stopping the way.
+            // Where the step leads was mostly worked out ahead, with the presets there made ready.
+            const bool forward = mapping.paramId == PARAM_NEXT_PRESET;
+            int target = -1;
+            if (processor->findPreparedStep (forward, target))
+            {
+                if (target <= 0 || loadPreset (target, true))
+                    continue;
+            }
             const int current = processor->getCurrentState().currentPresetIndex;
-            PresetsManager::instance()->nextPresetIndexWhere (current, mapping.paramId == PARAM_NEXT_PRESET,
+            PresetsManager::instance()->nextPresetIndexWhere (current, forward,
                                                               [this] (int id) { return loadPreset (id, true); });
         }
         else if (mapping.paramId == PARAM_OUTPUT_VOLUME)
@@ -162,7 +171,17 @@ void MIDIProcessor::controller (int number, int value)
 
 bool MIDIProcessor::loadPreset (int presetId, bool mustHaveModel)
 {
-    const auto text = PresetsManager::instance()->getPresetContentByIndex (presetId);
+    // A preset made ready ahead is applied from what was made; any other is read here, from its stored bytes.
+    juce::MemoryBlock stored;
+    using Recall = BrivonAmpPluginAudioProcessor::Recall;
+    switch (processor->recallPreparedPreset (presetId, mustHaveModel, stored))
+    {
+        case Recall::applied: return true;
+        case Recall::cannotBeRead: return false;
+        case Recall::notPrepared: break;
+    }
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (stored.getData()), (int) stored.getSize());
     const auto document = mustHaveModel ? PresetUtil::readPreset (text) : juce::XmlDocument::parse (text);
     if (document == nullptr)
         return false;

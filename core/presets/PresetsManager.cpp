@@ -163,6 +163,19 @@ juce::String PresetsManager::getPresetContentByIndex (int id)
     return rows->next() ? rows->getText (0) : juce::String();
 }
 
+PresetsManager::ChangeMark PresetsManager::getChangeMark()
+{
+    if (! connection.isOpen())
+        return {};
+    return { connection.getTotalChanges(), connection.getDataVersion() };
+}
+
+juce::MemoryBlock PresetsManager::getPresetContentBytes (int id)
+{
+    auto rows = connection.executeQuery ("SELECT content FROM " + TABLE_PRESETS + " WHERE id = ?", { id });
+    return rows->next() ? rows->getTextBytes (0) : juce::MemoryBlock();
+}
+
 PresetItem PresetsManager::getPresetItem (int id)
 {
     auto rows = connection.executeQuery ("SELECT id, name FROM " + TABLE_PRESETS + " WHERE id = ?", { id });

@@ -30,6 +30,8 @@ public:
     juce::Array<PresetItem> getPresetsOfCatalog (const juce::String& catalog);
     // The document of the preset with that id; empty when there is none.
     juce::String getPresetContentByIndex (int id);
+    // The same as UTF-8 bytes, without a terminating zero; faster to have than the String for a long document.
+    juce::MemoryBlock getPresetContentBytes (int id);
     // The preset with that id, or id 0 and name "Default" when there is none.
     PresetItem getPresetItem (int id);
     bool presetExists (int id);
@@ -44,6 +46,17 @@ public:
     int nextPresetIndexWhere (int id, bool forward, Accept&& accept);
     // Every preset id in menu order: catalog by catalog, each catalog in ascending id.
     juce::Array<int> getPresetIdsInMenuOrder();
+
+    // What tells whether stored presets may have changed: the rows this connection changed and the changes
+    // other connections made. While the mark stays the same, every stored text stays the same. Cheap to ask:
+    // no row is read.
+    struct ChangeMark
+    {
+        juce::int64 own = -1, others = -1;
+        bool operator== (const ChangeMark& other) const noexcept { return own == other.own && others == other.others; }
+        bool operator!= (const ChangeMark& other) const noexcept { return ! (*this == other); }
+    };
+    ChangeMark getChangeMark();
 
     // Where instance() keeps its database: the user files folder + "/Presets/Presets.db".
     static juce::File getDefaultDatabaseFile();

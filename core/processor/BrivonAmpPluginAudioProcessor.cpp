@@ -296,7 +296,11 @@ void BrivonAmpPluginAudioProcessor::handleAsyncUpdate()
     makeSpareEffects();
 }
 
-void BrivonAmpPluginAudioProcessor::timerCallback() { deliverCommands(); }
+void BrivonAmpPluginAudioProcessor::timerCallback()
+{
+    deliverCommands();
+    preparedPresets.update();
+}
 
 void BrivonAmpPluginAudioProcessor::makeSpareEffects()
 {
@@ -498,6 +502,7 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
     retire (spareDelay.exchange (nullptr));
     retire (spareReverb.exchange (nullptr));
     triggerAsyncUpdate();
+    ++preparations; // the responses kept ready for presets are made again for this device
     lastPreparation = asked;
     untouchedSincePreparation = true;
 }
@@ -601,7 +606,65 @@ void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeI
     touched();
     // Complete before it is published: the message thread may read the current state at any time, and nothing
     // writes into it once it is current.
-    auto next = stateFromBlock (data, sizeInBytes);
+    applyState (stateFromBlock (data, sizeInBytes), asPreset, presetId);
+}
+
+BrivonAmpPluginAudioProcessor::Recall
+BrivonAmpPluginAudioProcessor::recallPreparedPreset (int presetId, bool mustHaveModel, juce::MemoryBlock& storedText)
+{
+    auto* presets = PresetsManager::instance();
+    std::unique_ptr<PluginState> next;
+    const auto take = [&] (PreparedPresets::Entry& prepared) {
+        if (mustHaveModel && ! prepared.hasModel)
+            return false;
+        // The state made ahead, when a recall just before has not taken it (it is made again on the message
+        // thread): the same as one made here.
+        if (prepared.state != nullptr)
+        {
+            next = std::move (prepared.state);
+            prepared.stateTaken = true;
+        }
+        else
+        {
+            next = std::make_unique<PluginState> (*prepared.document,
+                                                  prepared.response.getNumSamples() > 0 ? &prepared.response : nullptr);
+        }
+        return true;
+    };
+
+    // The callback lock is held already on the audio thread; it keeps the message thread's changes to the
+    // prepared presets out. Nothing stored since the text was read: it is not read again (a long one takes the
+    // database most of a millisecond).
+    {
+        const juce::ScopedLock guard (getCallbackLock());
+        if (auto* prepared = preparedPresets.findUnchanged (presetId, presets->connection.getTotalChanges()))
+            if (! take (*prepared))
+                return Recall::cannotBeRead;
+    }
+    if (next == nullptr)
+    {
+        storedText = presets->getPresetContentBytes (presetId);
+        const juce::ScopedLock guard (getCallbackLock());
+        auto* prepared = preparedPresets.find (presetId, storedText);
+        if (prepared == nullptr)
+            return Recall::notPrepared;
+        if (! take (*prepared))
+            return Recall::cannotBeRead;
+    }
+    touched();
+    applyState (std::move (next), true, presetId);
+    return Recall::applied;
+}
+
+bool BrivonAmpPluginAudioProcessor::findPreparedStep (bool forward, int& target)
+{
+    const auto ownChanges = PresetsManager::instance()->connection.getTotalChanges();
+    const juce::ScopedLock guard (getCallbackLock());
+    return preparedPresets.findStep (pluginState->currentPresetIndex, forward, ownChanges, target);
+}
+
+void BrivonAmpPluginAudioProcessor::applyState (std::unique_ptr<PluginState> next, bool asPreset, int presetId)
+{
     suspendProcessing (true);
 
     if (next != nullptr)

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/presets/PresetsManager.h"
+#include "core/stages/IRLoader.h"
+#include "core/state/PluginState.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+class BrivonAmpPluginAudioProcessor;
+
+// The presets that MIDI may recall next, made ready ahead on the message thread: those the program-change rows map
+// to, and the two the previous and next controllers reach from the current preset (while a controller is mapped
+// to them). Each is kept parsed, with its stored response decoded, and that response is kept in the processor's
+// impulse-response stage converted to the device rate with its convolvers built. A recall on the audio thread then
+// reads, decodes, converts and plans nothing, and the first recall of a preset with a long response no longer drops
+// out.
+//
+// What is heard does not change: a recall uses a prepared preset only while its stored text is, byte for byte,
+// the text it was made from, and the stage takes a kept response only when its samples and rate are those of the
+// state being applied; anything else is read and made on the audio thread as before.
+//
+// Memory: the prepared presets (their texts, documents, decoded responses and states made ahead) and the responses
+// they keep in the stage (copied, converted and in two convolvers) take at most MEMORY_LIMIT bytes together. Presets
+// are prepared in the order previous, next, then the programs in program order; one that does not fit is left
+// unprepared and recalled as before.
+//
+// Threads. update() and everything it reaches run on the message thread; they change what the audio thread sees
+// (the prepared list and the stage's kept responses) only under the processor's callback lock, for pointer moves.
+// find() is for the audio thread inside the callback lock.
+class PreparedPresets
+{
+public:
+    static constexpr std::size_t MEMORY_LIMIT = 64u * 1024u * 1024u;
+
+    struct Entry
+    {
+        int presetId = 0;
+        juce::String text;                          // the stored text it was made from
+        std::size_t textBytes = 0;                  // its length in UTF-8
+        std::unique_ptr<juce::XmlElement> document; // with a decoded response's sample data taken out
+        juce::AudioBuffer<float> response;          // decoded; no samples for a preset without one
+        // The state the document gives, made ahead, for a recall to take whole (nothing to copy on the audio
+        // thread); made again once taken.
+        std::unique_ptr<PluginState> state;
+        std::atomic<bool> stateTaken { false }; // set by the recall that took it
+        float responseRate = 0.0f;
+        std::uint64_t fingerprint = 0; // of the response at its rate (IRLoader::fingerprintOf)
+        bool hasModel = false;         // PresetUtil::hasAmplifierModel
+        std::size_t bytes = 0;         // this entry's share of the memory, its kept response included
+        // Written under the callback lock, as the audio thread reads them.
+        bool checked = true;                   // the text is known to be the stored one
+        PresetsManager::ChangeMark verifiedAt; // the stored presets' mark when the text was last read
+        bool responseKept = false;             // the stage keeps the response ready
+    };
+
+    explicit PreparedPresets (BrivonAmpPluginAudioProcessor& owner);
+    ~PreparedPresets();
+
+    // Message thread, every few milliseconds: notices a change of the mappings, the current preset, the stored
+    // presets or the device, and does the next share of the work (one preset at most).
+    void update();
+    // Message thread: update() until nothing is left to do.
+    void prepareAll();
+    // True when every preset asked for is ready, as far as memory allows.
+    bool isUpToDate() const noexcept { return planned && nextItem >= wanted.size(); }
+
+    // Under the processor's callback lock: the prepared preset with that id, made from exactly this stored text
+    // (its UTF-8 bytes); or, without reading the text, the one whose text was read when this connection had
+    // stored this many changes (SqliteConnection::getTotalChanges), and so is the stored text still. (Changes by
+    // other programs are noticed by update() within a few milliseconds, and the text is then read again.)
+    Entry* find (int presetId, const juce::MemoryBlock& storedText) const noexcept;
+    Entry* findUnchanged (int presetId, juce::int64 ownChanges) const noexcept;
+    // Under the callback lock: where previous (or next) leads from the current preset, as worked out ahead while
+    // nothing has been stored since: true and the preset id (-1 for none) when it was, false when it must be
+    // looked up.
+    bool findStep (int currentPreset, bool forward, juce::int64 ownChanges, int& target) const noexcept;
+
+    // Message thread: the prepared presets' ids, in the order they were asked for, and the memory they take.
+    std::vector<int> preparedIds() const;
+    std::size_t memoryBytes() const noexcept;
+    // A lower bound than MEMORY_LIMIT, for tests of what does not fit.
+    void setMemoryLimit (std::size_t bytes) noexcept { memoryLimit = bytes; }
+
+private:
+    // Everything whose change means the presets asked for, or what is made for them, may change.
+    struct Wish
+    {
+        std::array<int, 128> programs {};
+        bool previousMapped = false, nextMapped = false;
+        int currentPreset = 0;
+        PresetsManager::ChangeMark storedChanges;
+        int deviceChanges = 0;
+        bool operator== (const Wish& other) const noexcept;
+        bool anything() const noexcept;
+    };
+
+    Wish currentWish() const;
+    void plan();
+    // Works the next item; true when that took real work (reading, parsing, converting).
+    bool workNext();
+    bool build (int presetId);
+    bool keepResponse (Entry& entry);
+    void makeState (Entry& entry);
+    void remove (int presetId);
+    // Deletes entries taken out of the list, and lets the stage drop the responses no entry keeps any more.
+    void release (std::vector<std::unique_ptr<Entry>> gone);
+    Entry* entryFor (int presetId) const noexcept;
+    std::vector<std::uint64_t> keptFingerprints() const;
+
+    BrivonAmpPluginAudioProcessor& processor;
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::size_t memoryLimit = MEMORY_LIMIT;
+
+    // Where previous and next lead, as the last plan found.
+    struct Step
+    {
+        int from = 0, to = -1;
+        juce::int64 ownChanges = -1;
+        bool known = false;
+    };
+    Step previousStep, nextStep;
+
+    Wish lastWish;
+    bool planned = true;
+    std::vector<int> wanted; // in order of priority
+    std::size_t nextItem = 0;
+    PresetsManager::ChangeMark entriesStoredChanges;
+    int entriesDeviceChanges = 0;
+    // Texts read while planning, so that building does not read and parse them again.
+    struct Candidate
+    {
+        juce::String text;
+        std::unique_ptr<juce::XmlElement> document;
+    };
+    std::vector<std::pair<int, Candidate>> candidates;
+    // Presets that did not fit, not tried again until memory is freed or the stored presets or the device change.
+    std::set<int> tooLarge;
+
+    JUCE_DECLARE_NON_COPYABLE (PreparedPresets)
+};
