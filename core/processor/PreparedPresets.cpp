@@ -92,9 +92,26 @@ PreparedPresets::Wish PreparedPresets::currentWish() const
     return wish;
 }
 
+template <typename Change>
+bool PreparedPresets::whileNoBlockRuns (Change&& change)
+{
+    const juce::ScopedTryLock guard (processor.getCallbackLock());
+    if (! guard.isLocked())
+        return false;
+    change();
+    return true;
+}
+
 void PreparedPresets::update()
 {
+    // Planned once the wish has held from one update to the next: a burst of preset changes is not followed
+    // preset by preset.
     const auto wish = currentWish();
+    if (! (wish == seenWish))
+    {
+        seenWish = wish;
+        return;
+    }
     if (! (wish == lastWish))
     {
         lastWish = wish;
@@ -102,6 +119,12 @@ void PreparedPresets::update()
     }
     if (! planned)
         plan();
+    if (! planCommitted && ! commitPlan())
+        return;
+    if (releaseDue)
+        releaseDue = ! releaseUnkept();
+    if (boundDue)
+        boundDue = ! holdTheBound();
 
     // A state a recall took is made again.
     for (auto& entry : entries)
@@ -110,17 +133,24 @@ void PreparedPresets::update()
 
     // One piece of real work at a time: the window stays responsive.
     while (nextItem < wanted.size())
-        if (workNext())
+    {
+        const auto work = workNext();
+        if (work == Work::busy)
+            return; // the same item next time
+        ++nextItem;
+        if (work == Work::done)
             break;
+    }
 }
 
-void PreparedPresets::makeState (Entry& entry)
+bool PreparedPresets::isUpToDate() const noexcept
 {
-    auto state =
-        std::make_unique<PluginState> (*entry.document, entry.response.getNumSamples() > 0 ? &entry.response : nullptr);
-    const juce::ScopedLock guard (processor.getCallbackLock());
-    entry.state = std::move (state);
-    entry.stateTaken = false;
+    if (! (currentWish() == lastWish) || ! planned || ! planCommitted || releaseDue || boundDue || nextItem < wanted.size())
+        return false;
+    for (const auto& entry : entries)
+        if (entry->stateTaken.load())
+            return false;
+    return true;
 }
 
 void PreparedPresets::prepareAll()
@@ -130,274 +160,315 @@ void PreparedPresets::prepareAll()
     while (! isUpToDate());
 }
 
+void PreparedPresets::makeState (Entry& entry)
+{
+    if (entry.madeState == nullptr)
+        entry.madeState = std::make_unique<PluginState> (
+            *entry.document, entry.response.getNumSamples() > 0 ? &entry.response : nullptr);
+    whileNoBlockRuns ([&] {
+        entry.state = std::move (entry.madeState);
+        entry.stateTaken = false;
+    });
+}
+
 void PreparedPresets::plan()
 {
     planned = true;
+    planCommitted = false;
     nextItem = 0;
     wanted.clear();
     candidates.clear();
+    pendingEntry.reset();
+    pendingReady.reset();
 
-    const bool storedChanged = lastWish.storedChanges != entriesStoredChanges;
-    const bool deviceChanged = lastWish.deviceChanges != entriesDeviceChanges;
-    if (storedChanged || deviceChanged)
+    plannedStoredChange = lastWish.storedChanges != entriesStoredChanges;
+    plannedDeviceChange = lastWish.deviceChanges != entriesDeviceChanges;
+    if (plannedStoredChange || plannedDeviceChange)
         tooLarge.clear();
+    plannedPrevious = plannedNext = Step();
+    if (! lastWish.anything())
+        return;
 
-    if (lastWish.anything())
-    {
-        auto* presets = PresetsManager::instance();
-        // Previous and next step over presets that cannot be read, as the controllers do.
-        const auto readable = [&] (int id) {
-            if (auto* entry = entryFor (id); entry != nullptr && entry->checked && ! storedChanged)
-                return entry->hasModel;
-            auto text = presets->getPresetContentByIndex (id);
-            auto document = PresetUtil::readPreset (text);
-            if (document == nullptr)
-                return false;
-            candidates.emplace_back (id, Candidate { std::move (text), std::move (document) });
-            return true;
-        };
-        const auto add = [this] (int id) {
-            if (id > 0 && std::find (wanted.begin(), wanted.end(), id) == wanted.end())
-                wanted.push_back (id);
-        };
-        const auto step = [&] (bool mapped, bool forward) {
-            Step found;
-            if (! mapped)
-                return found;
+    auto* presets = PresetsManager::instance();
+    // Previous and next step over presets that cannot be read, as the controllers do.
+    const auto readable = [&] (int id) {
+        if (auto* entry = entryFor (id); entry != nullptr && entry->checked && ! plannedStoredChange)
+            return entry->hasModel;
+        auto text = presets->getPresetContentByIndex (id);
+        auto document = PresetUtil::readPreset (text);
+        if (document == nullptr)
+            return false;
+        candidates.emplace_back (id, Candidate { std::move (text), std::move (document) });
+        return true;
+    };
+    const auto add = [this] (int id) {
+        if (id > 0 && std::find (wanted.begin(), wanted.end(), id) == wanted.end())
+            wanted.push_back (id);
+    };
+    const auto step = [&] (bool mapped, bool forward) {
+        Step found;
+        if (mapped)
+        {
             found = { lastWish.currentPreset, presets->nextPresetIndexWhere (lastWish.currentPreset, forward, readable),
                       lastWish.storedChanges.own, true };
             add (found.to);
-            return found;
-        };
-        const auto previous = step (lastWish.previousMapped, false);
-        const auto next = step (lastWish.nextMapped, true);
-        for (const int id : lastWish.programs)
-            add (id);
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        previousStep = previous;
-        nextStep = next;
-    }
-    else
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        previousStep = nextStep = Step();
-    }
-    entriesStoredChanges = lastWish.storedChanges;
-    entriesDeviceChanges = lastWish.deviceChanges;
+        }
+        return found;
+    };
+    plannedPrevious = step (lastWish.previousMapped, false);
+    plannedNext = step (lastWish.nextMapped, true);
+    for (const int id : lastWish.programs)
+        add (id);
+}
 
+bool PreparedPresets::commitPlan()
+{
     const auto rank = [this] (int id) {
         return (std::size_t) (std::find (wanted.begin(), wanted.end(), id) - wanted.begin());
     };
     std::vector<std::unique_ptr<Entry>> gone;
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        for (auto it = entries.begin(); it != entries.end();)
-        {
-            if (rank ((*it)->presetId) == wanted.size())
+    if (! whileNoBlockRuns ([&] {
+            previousStep = plannedPrevious;
+            nextStep = plannedNext;
+            for (auto it = entries.begin(); it != entries.end();)
             {
-                gone.push_back (std::move (*it));
-                it = entries.erase (it);
+                if (rank ((*it)->presetId) == wanted.size())
+                {
+                    gone.push_back (std::move (*it));
+                    it = entries.erase (it);
+                }
+                else
+                {
+                    ++it;
+                }
             }
-            else
-            {
-                ++it;
-            }
-        }
-        // In order of priority, so that the least wanted is last.
-        std::stable_sort (entries.begin(), entries.end(),
-                          [&] (const auto& a, const auto& b) { return rank (a->presetId) < rank (b->presetId); });
-        for (auto& entry : entries)
-            entry->checked = entry->checked && ! storedChanged;
-    }
-    for (auto& entry : entries)
-        entry->responseKept = entry->responseKept && ! deviceChanged;
-    release (std::move (gone));
-}
-
-bool PreparedPresets::workNext()
-{
-    const int id = wanted[nextItem++];
-    if (tooLarge.count (id) != 0)
+            // In order of priority, so that the least wanted is last.
+            std::stable_sort (entries.begin(), entries.end(),
+                              [&] (const auto& a, const auto& b) { return rank (a->presetId) < rank (b->presetId); });
+            for (auto& entry : entries)
+                entry->checked = entry->checked && ! plannedStoredChange;
+        }))
         return false;
 
+    planCommitted = true;
+    entriesStoredChanges = lastWish.storedChanges;
+    entriesDeviceChanges = lastWish.deviceChanges;
+    for (auto& entry : entries)
+        entry->responseKept = entry->responseKept && ! plannedDeviceChange;
+    if (! gone.empty())
+    {
+        tooLarge.clear(); // there is room again
+        releaseDue = true;
+    }
+    return true; // what went is deleted here: no block can reach it any more
+}
+
+PreparedPresets::Work PreparedPresets::workNext()
+{
+    const int id = wanted[nextItem];
+    if (tooLarge.count (id) != 0)
+        return Work::none;
+
+    auto work = Work::none;
     auto* entry = entryFor (id);
-    bool worked = false;
     if (entry != nullptr && ! entry->checked)
     {
-        worked = true;
         auto* presets = PresetsManager::instance();
         const auto mark = presets->getChangeMark(); // before the text: a change after it shows in the next mark
         const auto text = presets->getPresetContentByIndex (id);
         if (text == entry->text)
         {
-            const juce::ScopedLock guard (processor.getCallbackLock());
-            entry->checked = true;
-            entry->verifiedAt = mark;
+            if (! whileNoBlockRuns ([&] {
+                    entry->checked = true;
+                    entry->verifiedAt = mark;
+                }))
+                return Work::busy;
         }
         else
         {
-            remove (id);
+            if (! remove (id))
+                return Work::busy;
             entry = nullptr;
         }
+        work = Work::done;
     }
     if (entry == nullptr)
-        return build (id);
+    {
+        if (build (id) == Work::busy)
+            return Work::busy;
+        entry = entryFor (id);
+        if (entry == nullptr)
+            return Work::done; // cannot be read, or does not fit: a recall reads it itself
+        work = Work::done;
+    }
     if (entry->response.getNumSamples() > 0 && ! entry->responseKept)
-        return keepResponse (*entry) || worked;
-    return worked;
+    {
+        const auto kept = keepResponse (*entry);
+        if (kept == Work::busy)
+            return Work::busy;
+        if (kept == Work::done)
+            work = Work::done;
+    }
+    return work;
 }
 
-bool PreparedPresets::build (int presetId)
+PreparedPresets::Work PreparedPresets::build (int presetId)
 {
-    juce::String text;
-    std::unique_ptr<juce::XmlElement> document;
-    auto mark = lastWish.storedChanges; // read before the planning read the candidates' texts
-    const auto candidate =
-        std::find_if (candidates.begin(), candidates.end(), [presetId] (const auto& c) { return c.first == presetId; });
-    if (candidate != candidates.end())
+    if (pendingEntry == nullptr || pendingEntry->presetId != presetId)
     {
-        text = std::move (candidate->second.text);
-        document = std::move (candidate->second.document);
-        candidates.erase (candidate);
-    }
-    else
-    {
-        auto* presets = PresetsManager::instance();
-        mark = presets->getChangeMark();
-        text = presets->getPresetContentByIndex (presetId);
-        document = juce::XmlDocument::parse (text);
-    }
-    if (document == nullptr)
-        return true; // cannot be read: a recall reads it and finds that out itself
-
-    auto entry = std::make_unique<Entry>();
-    entry->presetId = presetId;
-    entry->verifiedAt = mark;
-    entry->hasModel = PresetUtil::hasAmplifierModel (*document);
-    {
-        // The state's reading decodes the response and holds it to the rulings.
-        PluginState state (*document);
-        if (state.irBuffer.getNumSamples() > 0)
+        pendingEntry.reset();
+        juce::String text;
+        std::unique_ptr<juce::XmlElement> document;
+        auto mark = lastWish.storedChanges; // read before the planning read the candidates' texts
+        const auto candidate = std::find_if (candidates.begin(), candidates.end(),
+                                             [presetId] (const auto& c) { return c.first == presetId; });
+        if (candidate != candidates.end())
         {
-            entry->response = std::move (state.irBuffer);
-            entry->responseRate = state.irSampleRate;
-            entry->fingerprint = IRLoader::fingerprintOf (entry->response, entry->responseRate);
-            takeOutResponseData (*document);
+            text = std::move (candidate->second.text);
+            document = std::move (candidate->second.document);
+            candidates.erase (candidate);
         }
-    }
-    entry->text = std::move (text);
-    entry->textBytes = std::strlen (entry->text.toRawUTF8());
-    entry->document = std::move (document);
-    entry->bytes = entry->textBytes + 2 * bytesOf (entry->response) + DOCUMENT_BYTES;
+        else
+        {
+            auto* presets = PresetsManager::instance();
+            mark = presets->getChangeMark();
+            text = presets->getPresetContentByIndex (presetId);
+            document = juce::XmlDocument::parse (text);
+        }
+        if (document == nullptr)
+            return Work::done;
 
-    // Not made at all when it cannot fit beside the presets asked for before it.
-    float deviceRate = 0.0f;
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        deviceRate = processor.getIRLoader().hostSampleRate;
-    }
-    const auto estimate =
-        entry->bytes
-        + (entry->response.getNumSamples() > 0 ? stageEstimateOf (entry->response, entry->responseRate, deviceRate)
-                                               : 0);
-    if (memoryBytes() + estimate > memoryLimit)
-    {
-        tooLarge.insert (presetId);
-        return true;
+        auto entry = std::make_unique<Entry>();
+        entry->presetId = presetId;
+        entry->verifiedAt = mark;
+        entry->hasModel = PresetUtil::hasAmplifierModel (*document);
+        {
+            // The state's reading decodes the response and holds it to the rulings.
+            PluginState state (*document);
+            if (state.irBuffer.getNumSamples() > 0)
+            {
+                entry->response = std::move (state.irBuffer);
+                entry->responseRate = state.irSampleRate;
+                entry->fingerprint = IRLoader::fingerprintOf (entry->response, entry->responseRate);
+                takeOutResponseData (*document);
+            }
+        }
+        entry->text = std::move (text);
+        entry->textBytes = std::strlen (entry->text.toRawUTF8());
+        entry->document = std::move (document);
+        countBytes (*entry, 0);
+
+        // Not made at all when it cannot fit beside the presets asked for before it.
+        const auto estimate = entry->bytes
+                              + (entry->response.getNumSamples() > 0
+                                     ? stageEstimateOf (entry->response, entry->responseRate, knownDeviceRate)
+                                     : 0);
+        if (memoryBytes() + estimate > memoryLimit)
+        {
+            tooLarge.insert (presetId);
+            return Work::done;
+        }
+        entry->state = std::make_unique<PluginState> (*entry->document,
+                                                      entry->response.getNumSamples() > 0 ? &entry->response : nullptr);
+        pendingEntry = std::move (entry);
     }
 
-    entry->state = std::make_unique<PluginState> (*entry->document,
-                                                  entry->response.getNumSamples() > 0 ? &entry->response : nullptr);
-    auto* added = entry.get();
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        entries.push_back (std::move (entry)); // the last asked for so far: in order of priority
-    }
-    if (added->response.getNumSamples() > 0)
-        keepResponse (*added);
-    return true;
+    // The last asked for so far: in order of priority.
+    return whileNoBlockRuns ([&] { entries.push_back (std::move (pendingEntry)); }) ? Work::done : Work::busy;
 }
 
-bool PreparedPresets::keepResponse (Entry& entry)
+PreparedPresets::Work PreparedPresets::keepResponse (Entry& entry)
 {
-    auto& stage = processor.getIRLoader();
     if (processor.getPreparationCount() == 0)
-        return false; // no device yet: nothing to convert to
-
-    float deviceRate = 0.0f;
-    int deviceBlockSize = 0;
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        entry.responseKept = stage.keep (entry.fingerprint);
-        deviceRate = stage.hostSampleRate;
-        deviceBlockSize = stage.blockSize;
-    }
-    bool worked = false;
-    if (! entry.responseKept)
-    {
-        worked = true;
-        auto ready = IRLoader::makeReady (entry.response, entry.responseRate, deviceRate, deviceBlockSize);
-        {
-            const juce::ScopedLock guard (processor.getCallbackLock());
-            if (ready != nullptr)
-                ready = stage.addKept (std::move (ready));
-            entry.responseKept = stage.keep (entry.fingerprint);
-        }
-        // One that was not taken (made for a device that has gone meanwhile, or no place left) goes here.
-    }
-
+        return Work::none; // no device yet: nothing to convert to
+    auto& stage = processor.getIRLoader();
+    bool kept = false;
     std::size_t stageBytes = 0;
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        stageBytes = stage.keptMemoryBytes (entry.fingerprint);
-    }
-    entry.bytes = entry.textBytes + 2 * bytesOf (entry.response) + DOCUMENT_BYTES + stageBytes;
+    const auto keepAndCount = [&] {
+        kept = stage.keep (entry.fingerprint);
+        stageBytes = kept ? stage.keptMemoryBytes (entry.fingerprint) : 0;
+    };
 
-    // The bound holds to the byte: what the estimate missed pushes out the least wanted, this one at the last.
-    if (memoryBytes() > memoryLimit)
+    if (pendingReady == nullptr || pendingReady->fingerprint != entry.fingerprint)
     {
-        std::vector<std::unique_ptr<Entry>> gone;
+        pendingReady.reset();
+        float deviceRate = 0.0f;
+        int deviceBlockSize = 0;
+        if (! whileNoBlockRuns ([&] {
+                keepAndCount();
+                deviceRate = stage.hostSampleRate;
+                deviceBlockSize = stage.blockSize;
+            }))
+            return Work::busy;
+        knownDeviceRate = deviceRate;
+        if (! kept)
         {
-            const juce::ScopedLock guard (processor.getCallbackLock());
+            pendingReady = IRLoader::makeReady (entry.response, entry.responseRate, deviceRate, deviceBlockSize);
+            if (pendingReady == nullptr)
+                return Work::done; // nothing to make it ready for
+        }
+    }
+
+    std::unique_ptr<IRLoader::Recent> refused; // made for a device gone meanwhile, or no place left: deleted here
+    if (pendingReady != nullptr && ! whileNoBlockRuns ([&] {
+            refused = stage.addKept (std::move (pendingReady));
+            keepAndCount();
+        }))
+        return Work::busy;
+
+    entry.responseKept = kept;
+    countBytes (entry, stageBytes);
+    boundDue = ! holdTheBound();
+    return Work::done;
+}
+
+void PreparedPresets::countBytes (Entry& entry, std::size_t stageBytes) const noexcept
+{
+    // The response twice: decoded, and in the state made ahead.
+    entry.bytes = entry.textBytes + 2 * bytesOf (entry.response) + DOCUMENT_BYTES + stageBytes;
+}
+
+bool PreparedPresets::holdTheBound()
+{
+    if (memoryBytes() <= memoryLimit)
+        return true;
+    // The bound holds to the byte: what the estimate missed pushes out the least wanted, the newest at the last.
+    std::vector<std::unique_ptr<Entry>> gone;
+    if (! whileNoBlockRuns ([&] {
             while (! entries.empty() && memoryBytes() > memoryLimit)
             {
-                tooLarge.insert (entries.back()->presetId);
                 gone.push_back (std::move (entries.back()));
                 entries.pop_back();
             }
-        }
-        release (std::move (gone));
-    }
-    return worked;
+        }))
+        return false;
+    for (const auto& entry : gone)
+        tooLarge.insert (entry->presetId);
+    releaseDue = true;
+    return true;
 }
 
-void PreparedPresets::remove (int presetId)
+bool PreparedPresets::remove (int presetId)
 {
-    std::vector<std::unique_ptr<Entry>> gone;
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        for (auto it = entries.begin(); it != entries.end(); ++it)
-            if ((*it)->presetId == presetId)
-            {
-                gone.push_back (std::move (*it));
-                entries.erase (it);
-                break;
-            }
-    }
-    release (std::move (gone));
+    std::unique_ptr<Entry> gone;
+    if (! whileNoBlockRuns ([&] {
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if ((*it)->presetId == presetId)
+                {
+                    gone = std::move (*it);
+                    entries.erase (it);
+                    break;
+                }
+        }))
+        return false;
+    releaseDue = true;
+    return true;
 }
 
-void PreparedPresets::release (std::vector<std::unique_ptr<Entry>> gone)
+bool PreparedPresets::releaseUnkept()
 {
-    if (gone.empty())
-        return;
-    tooLarge.clear(); // there is room again
-    std::vector<std::unique_ptr<IRLoader::Recent>> released;
-    {
-        const juce::ScopedLock guard (processor.getCallbackLock());
-        processor.getIRLoader().releaseKept (keptFingerprints(), released);
-    }
-    // Deleted here, with the entries: no block can reach them any more.
+    std::vector<std::unique_ptr<IRLoader::Recent>> released; // deleted here, once out of the stage's reach
+    return whileNoBlockRuns ([&] { processor.getIRLoader().releaseKept (keptFingerprints(), released); });
 }
 
 PreparedPresets::Entry* PreparedPresets::entryFor (int presetId) const noexcept

@@ -34,8 +34,9 @@ class BrivonAmpPluginAudioProcessor;
 // unprepared and recalled as before.
 //
 // Threads. update() and everything it reaches run on the message thread; they change what the audio thread sees
-// (the prepared list and the stage's kept responses) only under the processor's callback lock, for pointer moves.
-// find() is for the audio thread inside the callback lock.
+// (the prepared list, the steps and the stage's kept responses) only under the processor's callback lock, for
+// pointer moves, and only when no block holds it: the message thread never waits for the audio thread, and what
+// finds the lock taken is done on a later update. find() is for the audio thread inside the callback lock.
 class PreparedPresets
 {
 public:
@@ -57,9 +58,10 @@ public:
         bool hasModel = false;         // PresetUtil::hasAmplifierModel
         std::size_t bytes = 0;         // this entry's share of the memory, its kept response included
         // Written under the callback lock, as the audio thread reads them.
-        bool checked = true;                   // the text is known to be the stored one
-        PresetsManager::ChangeMark verifiedAt; // the stored presets' mark when the text was last read
-        bool responseKept = false;             // the stage keeps the response ready
+        bool checked = true;                    // the text is known to be the stored one
+        PresetsManager::ChangeMark verifiedAt;  // the stored presets' mark when the text was last read
+        bool responseKept = false;              // the stage keeps the response ready
+        std::unique_ptr<PluginState> madeState; // made again after a recall took `state`, not yet in place
     };
 
     explicit PreparedPresets (BrivonAmpPluginAudioProcessor& owner);
@@ -68,10 +70,10 @@ public:
     // Message thread, every few milliseconds: notices a change of the mappings, the current preset, the stored
     // presets or the device, and does the next share of the work (one preset at most).
     void update();
-    // Message thread: update() until nothing is left to do.
+    // Message thread: update() until nothing is left to do. For tests and benchmarks, with no blocks running.
     void prepareAll();
     // True when every preset asked for is ready, as far as memory allows.
-    bool isUpToDate() const noexcept { return planned && nextItem >= wanted.size(); }
+    bool isUpToDate() const noexcept;
 
     // Under the processor's callback lock: the prepared preset with that id, made from exactly this stored text
     // (its UTF-8 bytes); or, without reading the text, the one whose text was read when this connection had
@@ -103,36 +105,57 @@ private:
         bool anything() const noexcept;
     };
 
-    Wish currentWish() const;
-    void plan();
-    // Works the next item; true when that took real work (reading, parsing, converting).
-    bool workNext();
-    bool build (int presetId);
-    bool keepResponse (Entry& entry);
-    void makeState (Entry& entry);
-    void remove (int presetId);
-    // Deletes entries taken out of the list, and lets the stage drop the responses no entry keeps any more.
-    void release (std::vector<std::unique_ptr<Entry>> gone);
-    Entry* entryFor (int presetId) const noexcept;
-    std::vector<std::uint64_t> keptFingerprints() const;
-
-    BrivonAmpPluginAudioProcessor& processor;
-    std::vector<std::unique_ptr<Entry>> entries;
-    std::size_t memoryLimit = MEMORY_LIMIT;
-
-    // Where previous and next lead, as the last plan found.
+    // Where previous and next lead, as a plan found.
     struct Step
     {
         int from = 0, to = -1;
         juce::int64 ownChanges = -1;
         bool known = false;
     };
-    Step previousStep, nextStep;
 
-    Wish lastWish;
-    bool planned = true;
+    // What a piece of work came to: nothing to do, done, or waiting for a block to end.
+    enum class Work
+    {
+        none,
+        done,
+        busy
+    };
+
+    // Runs `change` under the callback lock when no block holds it, and says whether it ran. The message thread
+    // never waits here for the audio thread; what could not be done now is done on a later update.
+    template <typename Change>
+    bool whileNoBlockRuns (Change&& change);
+
+    Wish currentWish() const;
+    // Works out what is asked for now (reading and parsing what it must); commitPlan puts it in place.
+    void plan();
+    bool commitPlan();
+    // The next item's work, in steps that may each be done again: its text checked, its entry made, its
+    // response kept.
+    Work workNext();
+    Work build (int presetId);
+    Work keepResponse (Entry& entry);
+    void makeState (Entry& entry);
+    bool remove (int presetId);
+    // The least wanted go until the memory bound holds; false while a block runs.
+    bool holdTheBound();
+    // Lets the stage drop the responses no entry keeps any more; false while a block runs.
+    bool releaseUnkept();
+    void countBytes (Entry& entry, std::size_t stageBytes) const noexcept;
+    Entry* entryFor (int presetId) const noexcept;
+    std::vector<std::uint64_t> keptFingerprints() const;
+
+    BrivonAmpPluginAudioProcessor& processor;
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::size_t memoryLimit = MEMORY_LIMIT;
+    Step previousStep, nextStep; // read by the audio thread
+
+    Wish seenWish, lastWish;
+    bool planned = true, planCommitted = true;
     std::vector<int> wanted; // in order of priority
     std::size_t nextItem = 0;
+    Step plannedPrevious, plannedNext;
+    bool plannedStoredChange = false, plannedDeviceChange = false;
     PresetsManager::ChangeMark entriesStoredChanges;
     int entriesDeviceChanges = 0;
     // Texts read while planning, so that building does not read and parse them again.
@@ -142,6 +165,11 @@ private:
         std::unique_ptr<juce::XmlElement> document;
     };
     std::vector<std::pair<int, Candidate>> candidates;
+    // Made, and waiting for a moment without a block to be put in place.
+    std::unique_ptr<Entry> pendingEntry;
+    std::unique_ptr<IRLoader::Recent> pendingReady;
+    bool releaseDue = false, boundDue = false;
+    float knownDeviceRate = 48000.0f; // the stage's, as last seen; for estimates
     // Presets that did not fit, not tried again until memory is freed or the stored presets or the device change.
     std::set<int> tooLarge;
 
