@@ -34,6 +34,7 @@ public:
 
     bool isEmpty() const noexcept { return convolver.isEmpty(); }
     int getResponseLength() const noexcept { return convolver.getResponseLength(); }
+    std::size_t memoryBytes() const noexcept { return convolver.memoryBytes(); }
 
 private:
     PartitionedConvolver convolver;

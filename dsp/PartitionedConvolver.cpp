@@ -213,6 +213,13 @@ public:
     const float* output() const noexcept { return timeOut.get(); }
     const float* spill() const noexcept { return overlap.get(); }
 
+    std::size_t memoryBytes() const noexcept
+    {
+        const auto floats = (std::size_t) (5 * partition + 2 * bins)
+                            + 2 * (std::size_t) partitions * 2 * (std::size_t) stride + 4 * (std::size_t) stride;
+        return sizeof (float) * floats;
+    }
+
     const int partition; // P
     const int bins;      // P + 1
     const int stride;    // bins rounded up to whole vectors
@@ -397,6 +404,16 @@ bool PartitionedConvolver::copyHistoryFrom (const PartitionedConvolver& other) n
         return false;
     engine->copyHistoryFrom (*other.engine);
     return true;
+}
+
+std::size_t PartitionedConvolver::memoryBytes() const noexcept
+{
+    if (engine == nullptr)
+        return 0;
+    std::size_t bytes = engine->head->memoryBytes();
+    if (engine->tail != nullptr)
+        bytes += engine->tail->memoryBytes() + sizeof (float) * (std::size_t) engine->tail->partition;
+    return bytes;
 }
 
 int PartitionedConvolver::getPartitionLength() const noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -53,6 +54,8 @@ public:
     bool isEmpty() const noexcept { return engine == nullptr; }
     int getResponseLength() const noexcept { return responseLength; }
     int getPartitionLength() const noexcept;
+    // The bytes its response spectra, histories and work buffers take.
+    std::size_t memoryBytes() const noexcept;
 
 private:
     struct Engine;

@@ -598,24 +598,41 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
     }
 }
 
+namespace
+{
+// The processor replaces the state and posts command 3, on which every control is refreshed.
+void applyPresetDocument (BrivonAmpPluginAudioProcessor& processor, const juce::XmlElement& document, int presetId)
+{
+    juce::MemoryBlock block;
+    PresetUtil::copyXmlToBinary (document, block);
+    processor.setPreset (block.getData(), (int) block.getSize(), presetId);
+}
+} // namespace
+
 void BrivonAmpPluginAudioProcessorEditor::stepPreset (bool forward)
 {
-    // The list does not wrap: at either end the step does nothing.
-    const int next = PresetsManager::nextPresetIndexByCatalog (processor.getCurrentState().currentPresetIndex, forward);
+    // The list does not wrap: at either end the step does nothing. A preset that cannot be read (a damaged row, or
+    // one whose amplifier has no model) is stepped over, so it never stands in the way of those beyond it.
+    auto* presets = PresetsManager::instance();
+    std::unique_ptr<juce::XmlElement> document;
+    const int next =
+        presets->nextPresetIndexWhere (processor.getCurrentState().currentPresetIndex, forward, [&] (int id) {
+            document = PresetUtil::readPreset (presets->getPresetContentByIndex (id));
+            return document != nullptr;
+        });
     if (next >= 1)
-        applyPreset (next);
+        applyPresetDocument (processor, *document, next);
 }
 
 void BrivonAmpPluginAudioProcessorEditor::applyPreset (int presetId)
 {
-    const auto document = juce::XmlDocument::parse (PresetsManager::instance()->getPresetContentByIndex (presetId));
+    const auto document = PresetUtil::readPreset (PresetsManager::instance()->getPresetContentByIndex (presetId));
     if (document == nullptr)
+    {
+        MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Error", "The preset cannot be read.");
         return;
-
-    juce::MemoryBlock block;
-    PresetUtil::copyXmlToBinary (*document, block);
-    // The processor replaces the state and posts command 3, on which every control is refreshed.
-    processor.setPreset (block.getData(), (int) block.getSize(), presetId);
+    }
+    applyPresetDocument (processor, *document, presetId);
 }
 
 void BrivonAmpPluginAudioProcessorEditor::openSaveAs() { PresetSavingWindow::open (*this, *this); }

@@ -1,5 +1,6 @@
 #include "shell/BVStandaloneApp.h"
 
+#include "core/presets/PresetsManager.h"
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
 #include "editor/PluginEditor.h"
@@ -27,6 +28,11 @@ void StandaloneFilterApp::initialise (const juce::String&)
 
     mainWindow = createWindow();
     mainWindow->setVisible (true);
+
+    // A preset database that could not be read was set aside for a fresh one: say where the user's presets are.
+    const auto presetsNotice = PresetsManager::instance()->takeMovedAsideNotice();
+    if (presetsNotice.isNotEmpty())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Presets", presetsNotice);
 
     // Without a device the program runs silent; say why once rather than leaving the user guessing. The same when
     // the device goes away later.

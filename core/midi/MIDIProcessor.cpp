@@ -117,9 +117,10 @@ void MIDIProcessor::programChange (int program)
         presetId = tables->programChange[static_cast<std::size_t> (program)].presetId;
     }
 
-    // No preset has an id below 1: an unmapped program does not reach the database.
-    if (presetId > 0 && PresetsManager::instance()->presetExists (presetId))
-        loadPreset (presetId);
+    // No preset has an id below 1: an unmapped program does not reach the database. Reading the text is the one
+    // query: an id without a row gives no text, which loads nothing, as asking whether the row exists would.
+    if (presetId > 0)
+        loadPreset (presetId, false);
 }
 
 void MIDIProcessor::controller (int number, int value)
@@ -148,10 +149,18 @@ void MIDIProcessor::controller (int number, int value)
         {
             if (value == 0) // a released button
                 continue;
+            // As the editor's buttons do, a preset that cannot be read is stepped over rather than stopping the way.
+            // Where the step leads was mostly worked out ahead, with the presets there made ready.
+            const bool forward = mapping.paramId == PARAM_NEXT_PRESET;
+            int target = -1;
+            if (processor->findPreparedStep (forward, target))
+            {
+                if (target <= 0 || loadPreset (target, true))
+                    continue;
+            }
             const int current = processor->getCurrentState().currentPresetIndex;
-            const int next = PresetsManager::nextPresetIndexByCatalog (current, mapping.paramId == PARAM_NEXT_PRESET);
-            if (next > 0)
-                loadPreset (next);
+            PresetsManager::instance()->nextPresetIndexWhere (current, forward,
+                                                              [this] (int id) { return loadPreset (id, true); });
         }
         else if (mapping.paramId == PARAM_OUTPUT_VOLUME)
         {
@@ -160,16 +169,27 @@ void MIDIProcessor::controller (int number, int value)
     }
 }
 
-void MIDIProcessor::loadPreset (int presetId)
+bool MIDIProcessor::loadPreset (int presetId, bool mustHaveModel)
 {
-    const auto text = PresetsManager::instance()->getPresetContentByIndex (presetId);
-    const auto document = juce::XmlDocument::parse (text);
+    // A preset made ready ahead is applied from what was made; any other is read here, from its stored bytes.
+    juce::MemoryBlock stored;
+    using Recall = BrivonAmpPluginAudioProcessor::Recall;
+    switch (processor->recallPreparedPreset (presetId, mustHaveModel, stored))
+    {
+        case Recall::applied: return true;
+        case Recall::cannotBeRead: return false;
+        case Recall::notPrepared: break;
+    }
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (stored.getData()), (int) stored.getSize());
+    const auto document = mustHaveModel ? PresetUtil::readPreset (text) : juce::XmlDocument::parse (text);
     if (document == nullptr)
-        return;
+        return false;
 
     juce::MemoryBlock block;
     PresetUtil::copyXmlToBinary (*document, block);
     processor->setPreset (block.getData(), static_cast<int> (block.getSize()), presetId);
+    return true;
 }
 
 void MIDIProcessor::setOutputVolume (float minValue, float maxValue, int value)

@@ -45,7 +45,9 @@ private:
     void completeLearning (int controllerNumber);
     void programChange (int program);
     void controller (int number, int value);
-    void loadPreset (int presetId);
+    // Loads a stored preset; false when its text cannot be read (with mustHaveModel, also when its amplifier id
+    // has no model of its own).
+    bool loadPreset (int presetId, bool mustHaveModel);
     void setOutputVolume (float minValue, float maxValue, int value);
 
     std::atomic<int> completions { 0 }; // audio-thread completions in progress

@@ -163,6 +163,19 @@ juce::String PresetsManager::getPresetContentByIndex (int id)
     return rows->next() ? rows->getText (0) : juce::String();
 }
 
+PresetsManager::ChangeMark PresetsManager::getChangeMark()
+{
+    if (! connection.isOpen())
+        return {};
+    return { connection.getTotalChanges(), connection.getDataVersion() };
+}
+
+juce::MemoryBlock PresetsManager::getPresetContentBytes (int id)
+{
+    auto rows = connection.executeQuery ("SELECT content FROM " + TABLE_PRESETS + " WHERE id = ?", { id });
+    return rows->next() ? rows->getTextBytes (0) : juce::MemoryBlock();
+}
+
 PresetItem PresetsManager::getPresetItem (int id)
 {
     auto rows = connection.executeQuery ("SELECT id, name FROM " + TABLE_PRESETS + " WHERE id = ?", { id });
@@ -184,13 +197,25 @@ int PresetsManager::nextPresetIndexByCatalog (int id, bool forward)
 
 int PresetsManager::nextPresetIndex (int id, bool forward)
 {
+    return nextPresetIndexWhere (id, forward, [] (int) { return true; });
+}
+
+juce::Array<int> PresetsManager::getPresetIdsInMenuOrder()
+{
     juce::Array<int> ids;
     for (const auto& catalog : getCatalogs())
         for (const auto& preset : getPresetsOfCatalog (catalog))
             ids.add (preset.id);
+    return ids;
+}
 
-    const int position = ids.indexOf (id) + (forward ? 1 : -1);
-    return juce::isPositiveAndBelow (position, ids.size()) ? ids[position] : -1;
+juce::String PresetsManager::takeMovedAsideNotice()
+{
+    if (movedAsideFile == juce::File() || movedAsideNoticeTaken.exchange (true))
+        return {};
+    return "The preset database could not be read, so a new one with the factory presets has taken its place.\n\n"
+           "The old database was kept as:\n"
+           + movedAsideFile.getFullPathName();
 }
 
 juce::File PresetsManager::getDefaultDatabaseFile()

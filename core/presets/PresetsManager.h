@@ -30,6 +30,8 @@ public:
     juce::Array<PresetItem> getPresetsOfCatalog (const juce::String& catalog);
     // The document of the preset with that id; empty when there is none.
     juce::String getPresetContentByIndex (int id);
+    // The same as UTF-8 bytes, without a terminating zero; faster to have than the String for a long document.
+    juce::MemoryBlock getPresetContentBytes (int id);
     // The preset with that id, or id 0 and name "Default" when there is none.
     PresetItem getPresetItem (int id);
     bool presetExists (int id);
@@ -38,6 +40,23 @@ public:
     // not in the list gives the first preset going forward. Asks instance().
     static int nextPresetIndexByCatalog (int id, bool forward);
     int nextPresetIndex (int id, bool forward);
+    // The same, stepping on past every preset that `accept` (called with an id) turns down: the first accepted
+    // one, or -1.
+    template <typename Accept>
+    int nextPresetIndexWhere (int id, bool forward, Accept&& accept);
+    // Every preset id in menu order: catalog by catalog, each catalog in ascending id.
+    juce::Array<int> getPresetIdsInMenuOrder();
+
+    // What tells whether stored presets may have changed: the rows this connection changed and the changes
+    // other connections made. While the mark stays the same, every stored text stays the same. Cheap to ask:
+    // no row is read.
+    struct ChangeMark
+    {
+        juce::int64 own = -1, others = -1;
+        bool operator== (const ChangeMark& other) const noexcept { return own == other.own && others == other.others; }
+        bool operator!= (const ChangeMark& other) const noexcept { return ! (*this == other); }
+    };
+    ChangeMark getChangeMark();
 
     // Where instance() keeps its database: the user files folder + "/Presets/Presets.db".
     static juce::File getDefaultDatabaseFile();
@@ -47,6 +66,9 @@ public:
     // Where an unreadable database was moved at opening (a time-stamped name beside it); a file object with an
     // empty path when nothing was moved.
     const juce::File& getMovedAsideFile() const { return movedAsideFile; }
+    // What to tell the user about a database moved aside at opening, naming the file that keeps it; the first call
+    // gives it and every later one the empty text, so it is said once. Empty when nothing was moved.
+    juce::String takeMovedAsideNotice();
 
     // The one instance made by instance(), or null.
     static std::atomic<PresetsManager*> manager;
@@ -66,6 +88,18 @@ private:
     void createMissingTables();
 
     juce::File movedAsideFile;
+    std::atomic<bool> movedAsideNoticeTaken { false };
 
     JUCE_DECLARE_NON_COPYABLE (PresetsManager)
 };
+
+template <typename Accept>
+int PresetsManager::nextPresetIndexWhere (int id, bool forward, Accept&& accept)
+{
+    const auto ids = getPresetIdsInMenuOrder();
+    for (int position = ids.indexOf (id) + (forward ? 1 : -1); juce::isPositiveAndBelow (position, ids.size());
+         position += forward ? 1 : -1)
+        if (accept (ids[position]))
+            return ids[position];
+    return -1;
+}

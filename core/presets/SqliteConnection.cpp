@@ -115,6 +115,17 @@ juce::String SqliteConnection::open (const juce::File& databaseFile)
     return {};
 }
 
+juce::int64 SqliteConnection::getTotalChanges() const
+{
+    return db != nullptr ? (juce::int64) sqlite3_total_changes64 (db) : 0;
+}
+
+juce::int64 SqliteConnection::getDataVersion()
+{
+    auto rows = executeQuery ("PRAGMA data_version");
+    return rows->next() ? (juce::int64) sqlite3_column_int64 (rows->getStatement(), 0) : -1;
+}
+
 void SqliteConnection::close()
 {
     if (db == nullptr)

@@ -46,6 +46,13 @@ public:
     // set: without a statement when preparing failed (its error text says why).
     std::unique_ptr<SqliteResultset> executeQuery (const juce::String& statement, const Values& values = {});
 
+    // The rows this connection has inserted, changed or deleted since it was opened (0 while closed): a change of
+    // the count says that stored presets may have changed.
+    juce::int64 getTotalChanges() const;
+    // The engine's count of changes other connections committed to the file (PRAGMA data_version); -1 while
+    // closed.
+    juce::int64 getDataVersion();
+
     // True when the schema holds an object of exactly that name.
     bool tableExists (const juce::String& name);
 

@@ -42,6 +42,16 @@ int SqliteResultset::getInt (int column) const
     return statement != nullptr ? sqlite3_column_int (statement, column) : 0;
 }
 
+juce::MemoryBlock SqliteResultset::getTextBytes (int column) const
+{
+    if (statement == nullptr)
+        return {};
+    const auto* text = sqlite3_column_text (statement, column);
+    if (text == nullptr)
+        return {};
+    return { text, (size_t) sqlite3_column_bytes (statement, column) };
+}
+
 juce::String SqliteResultset::getText (int column) const
 {
     if (statement == nullptr)

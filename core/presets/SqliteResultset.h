@@ -27,6 +27,9 @@ public:
     int getInt (int column) const;
     // UTF-8 text of a column of the current row; NULL reads as empty.
     juce::String getText (int column) const;
+    // The same text as its bytes, without a terminating zero: a copy, without the character by character walk a
+    // String makes of it.
+    juce::MemoryBlock getTextBytes (int column) const;
 
     // The engine's message after a failed preparation or step; empty while nothing failed.
     const juce::String& getErrorText() const { return errorText; }

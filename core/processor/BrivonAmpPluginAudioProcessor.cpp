@@ -200,8 +200,10 @@ BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
 {
     irLoader.listener = this;
     irLoader.retire = [this] (std::unique_ptr<IRLoader::Recent> response) { retire (std::move (response)); };
-    // Here, on the message thread, so the audio thread never has to create or load the MIDI tables.
+    // Here, on the message thread, so the audio thread never has to create or load the MIDI tables, nor make
+    // every model once to learn which amplifier ids have one (a preset step asks).
     MIDIConfig::ensureLoaded();
+    (void) ampIdsWithOwnModel();
     retire (pluginState.exchange (std::make_unique<PluginState>()));
     retire (cabProcessor.exchange (std::make_unique<CabProcessor>()));
     retire (noiseGate.exchange (makeNoiseGatePair()));
@@ -223,9 +225,18 @@ void BrivonAmpPluginAudioProcessor::setEditorFactory (EditorFactory factory) { e
 
 juce::AudioProcessorEditor* BrivonAmpPluginAudioProcessor::createEditor()
 {
-    if (auto& factory = editorFactory())
-        return factory (*this);
-    return new PlainProcessorEditor (*this);
+    auto& factory = editorFactory();
+    auto* editor = factory ? factory (*this) : new PlainProcessorEditor (*this);
+    // Every editor that becomes the active one comes through here first.
+    linkedEditor = dynamic_cast<ProcessorEditorLink*> (editor) != nullptr ? editor : nullptr;
+    return editor;
+}
+
+bool BrivonAmpPluginAudioProcessor::hasLinkedEditor() const noexcept
+{
+    // Pointers compared, nothing followed: the editor may be going on the message thread meanwhile.
+    auto* editor = getActiveEditor();
+    return editor != nullptr && editor == linkedEditor.load();
 }
 
 bool BrivonAmpPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -286,7 +297,11 @@ void BrivonAmpPluginAudioProcessor::handleAsyncUpdate()
     makeSpareEffects();
 }
 
-void BrivonAmpPluginAudioProcessor::timerCallback() { deliverCommands(); }
+void BrivonAmpPluginAudioProcessor::timerCallback()
+{
+    deliverCommands();
+    preparedPresets.update();
+}
 
 void BrivonAmpPluginAudioProcessor::makeSpareEffects()
 {
@@ -376,7 +391,7 @@ char BrivonAmpPluginAudioProcessor::stageChannelState() const { return getTotalN
 
 void BrivonAmpPluginAudioProcessor::postCommandToEditor (int command, bool locked)
 {
-    if (command <= 0 || command >= COMMAND_SLOTS || dynamic_cast<ProcessorEditorLink*> (getActiveEditor()) == nullptr)
+    if (command <= 0 || command >= COMMAND_SLOTS || ! hasLinkedEditor())
         return;
 
     // Numbered from 1: 0 means nothing pending.
@@ -425,11 +440,20 @@ void BrivonAmpPluginAudioProcessor::deliverCommands()
 
     for (int i = 0; i < count; ++i)
     {
-        if (pending[i].command == COMMAND_IR_LOADED && irNameFromState.exchange (false))
-            irName = pluginState->irFileName;
         // Asked afresh each time: an editor may go while it handles a command.
         auto* editor = getActiveEditor();
-        if (dynamic_cast<ProcessorEditorLink*> (editor) != nullptr)
+        auto* link = dynamic_cast<ProcessorEditorLink*> (editor);
+        if (pending[i].command == COMMAND_IR_LOADED)
+        {
+            const bool nameFromState = irNameFromState.exchange (false);
+            // The audio thread leaves the question of the panel to this thread, where the editor cannot go
+            // meanwhile.
+            if (link == nullptr || ! link->hasImpulseResponsePanel())
+                continue;
+            if (nameFromState)
+                irName = pluginState->irFileName;
+        }
+        if (link != nullptr)
             editor->handleCommandMessage (pending[i].command);
     }
 }
@@ -438,19 +462,22 @@ void BrivonAmpPluginAudioProcessor::postEditNotice() { postCommandToEditor (COMM
 
 void BrivonAmpPluginAudioProcessor::irDataLoaded (juce::AudioBuffer<float>*, juce::String fileName, float, int)
 {
-    auto* link = dynamic_cast<ProcessorEditorLink*> (getActiveEditor());
-    if (link == nullptr || ! link->hasImpulseResponsePanel())
+    if (! hasLinkedEditor())
         return;
 
-    // The name is a String the message thread reads: only the message thread writes it.
+    // The name is a String the message thread reads: only the message thread writes it. Only there is the editor
+    // asked about its panel, too: on another thread it may be deleted while it answers.
     if (onMessageThread())
     {
+        auto* link = dynamic_cast<ProcessorEditorLink*> (getActiveEditor());
+        if (link == nullptr || ! link->hasImpulseResponsePanel())
+            return;
         irName = fileName;
         irNameFromState = false;
     }
     else
     {
-        irNameFromState = true;
+        irNameFromState = true; // the panel is asked for when the command is handed over
     }
     postCommandToEditor (COMMAND_IR_LOADED, false);
 }
@@ -482,6 +509,7 @@ void BrivonAmpPluginAudioProcessor::prepareToPlay (double sampleRate, int sample
     retire (spareDelay.exchange (nullptr));
     retire (spareReverb.exchange (nullptr));
     triggerAsyncUpdate();
+    ++preparations; // the responses kept ready for presets are made again for this device
     lastPreparation = asked;
     untouchedSincePreparation = true;
 }
@@ -585,7 +613,65 @@ void BrivonAmpPluginAudioProcessor::applyStateBlock (const void* data, int sizeI
     touched();
     // Complete before it is published: the message thread may read the current state at any time, and nothing
     // writes into it once it is current.
-    auto next = stateFromBlock (data, sizeInBytes);
+    applyState (stateFromBlock (data, sizeInBytes), asPreset, presetId);
+}
+
+BrivonAmpPluginAudioProcessor::Recall
+BrivonAmpPluginAudioProcessor::recallPreparedPreset (int presetId, bool mustHaveModel, juce::MemoryBlock& storedText)
+{
+    auto* presets = PresetsManager::instance();
+    std::unique_ptr<PluginState> next;
+    const auto take = [&] (PreparedPresets::Entry& prepared) {
+        if (mustHaveModel && ! prepared.hasModel)
+            return false;
+        // The state made ahead, when a recall just before has not taken it (it is made again on the message
+        // thread): the same as one made here.
+        if (prepared.state != nullptr)
+        {
+            next = std::move (prepared.state);
+            prepared.stateTaken = true;
+        }
+        else
+        {
+            next = std::make_unique<PluginState> (*prepared.document,
+                                                  prepared.response.getNumSamples() > 0 ? &prepared.response : nullptr);
+        }
+        return true;
+    };
+
+    // The callback lock is held already on the audio thread; it keeps the message thread's changes to the
+    // prepared presets out. Nothing stored since the text was read: it is not read again (a long one takes the
+    // database most of a millisecond).
+    {
+        const juce::ScopedLock guard (getCallbackLock());
+        if (auto* prepared = preparedPresets.findUnchanged (presetId, presets->connection.getTotalChanges()))
+            if (! take (*prepared))
+                return Recall::cannotBeRead;
+    }
+    if (next == nullptr)
+    {
+        storedText = presets->getPresetContentBytes (presetId);
+        const juce::ScopedLock guard (getCallbackLock());
+        auto* prepared = preparedPresets.find (presetId, storedText);
+        if (prepared == nullptr)
+            return Recall::notPrepared;
+        if (! take (*prepared))
+            return Recall::cannotBeRead;
+    }
+    touched();
+    applyState (std::move (next), true, presetId);
+    return Recall::applied;
+}
+
+bool BrivonAmpPluginAudioProcessor::findPreparedStep (bool forward, int& target)
+{
+    const auto ownChanges = PresetsManager::instance()->connection.getTotalChanges();
+    const juce::ScopedLock guard (getCallbackLock());
+    return preparedPresets.findStep (pluginState->currentPresetIndex, forward, ownChanges, target);
+}
+
+void BrivonAmpPluginAudioProcessor::applyState (std::unique_ptr<PluginState> next, bool asPreset, int presetId)
+{
     suspendProcessing (true);
 
     if (next != nullptr)

@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicOwner.h"
 #include "core/midi/MIDIProcessor.h"
+#include "core/processor/PreparedPresets.h"
 #include "core/stages/AudioProcessorDuplicator.h"
 #include "core/stages/CabProcessor.h"
 #include "core/stages/IRDataLoadListener.h"
@@ -72,6 +73,27 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void setPreset (const void* data, int sizeInBytes, int presetId);
+
+    // What recallPreparedPreset did.
+    enum class Recall
+    {
+        applied,
+        cannotBeRead, // prepared, but its amplifier has no model, which was asked for
+        notPrepared   // nothing prepared for this id and text: the caller reads the text itself
+    };
+    // Audio thread (MIDI): applies the preset of that id as setPreset would, from what was prepared ahead for its
+    // stored text (see PreparedPresets). With mustHaveModel, only a preset whose amplifier id has a model of its
+    // own is applied. When nothing was prepared for the text as it is stored, storedText is given its UTF-8 bytes
+    // (empty for no preset), which the caller reads itself.
+    Recall recallPreparedPreset (int presetId, bool mustHaveModel, juce::MemoryBlock& storedText);
+    // Audio thread (MIDI): where previous (or next) leads from the current preset, when that was worked out ahead
+    // and nothing was stored since: true, with the preset id (-1 for none). False when it must be looked up.
+    bool findPreparedStep (bool forward, int& target);
+    // The presets made ready ahead for MIDI; message thread.
+    PreparedPresets& getPreparedPresets() noexcept { return preparedPresets; }
+    // How many preparations for playback there have been: a change means a new device rate or block size.
+    int getPreparationCount() const noexcept { return preparations.load(); }
+
     void initProcessorWithSavedValue (double sampleRate);
     void initAmpWithDefaultValue (double sampleRate);
 
@@ -244,6 +266,11 @@ private:
     // Audio thread, after a block that came out NaN or infinite: every stage starts afresh from the current state.
     void restartStages();
     void applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
+    // Installs a complete state (null: only suspends and resumes), as a preset or as a saved state.
+    void applyState (std::unique_ptr<PluginState> next, bool asPreset, int presetId);
+    // True while the active editor is the program's kind that createEditor made. Never touches the editor
+    // object, so any thread may ask; the editor itself is reached only on the message thread.
+    bool hasLinkedEditor() const noexcept;
     // The state a block holds, null for a block that is no state document.
     std::unique_ptr<PluginState> stateFromBlock (const void* data, int sizeInBytes);
     void firstPreparation (double sampleRate);
@@ -312,6 +339,12 @@ private:
 
     std::mutex retiredLock;
     std::vector<std::shared_ptr<void>> retired;
+
+    // The editor createEditor made last when it is of the program's kind, else null. Only compared with the
+    // active editor, never followed off the message thread.
+    std::atomic<juce::AudioProcessorEditor*> linkedEditor { nullptr };
+    std::atomic<int> preparations { 0 };
+    PreparedPresets preparedPresets { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrivonAmpPluginAudioProcessor)
 };

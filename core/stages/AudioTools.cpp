@@ -86,6 +86,13 @@ void floatToLittleEndian (float value, char* bytes)
 }
 } // namespace
 
+bool AudioTools::isInstallableResponse (const juce::AudioBuffer<float>& response, double sampleRate) noexcept
+{
+    return response.getNumSamples() >= 1 && response.getNumSamples() <= MAX_IR_SAMPLES && response.getNumChannels() >= 1
+           && response.getNumChannels() <= MAX_IR_CHANNELS && sampleRate >= MIN_IR_SAMPLE_RATE
+           && sampleRate <= MAX_IR_SAMPLE_RATE;
+}
+
 std::unique_ptr<juce::XmlElement> AudioTools::audioBufferToXml (const juce::AudioBuffer<float>& buffer)
 {
     auto root = std::make_unique<juce::XmlElement> (TAG_AUDIO_BUF_ROOT);
@@ -117,6 +124,8 @@ std::unique_ptr<juce::AudioBuffer<float>> AudioTools::xmlToAudioBuffer (const ju
     if (numSamples > MAX_IR_SAMPLES)
         return nullptr;
     const int numChannels = element.getNumChildElements();
+    if (numChannels > MAX_IR_CHANNELS)
+        return nullptr;
     const size_t bytesPerChannel = (size_t) numSamples * sizeof (float);
 
     // Everything is checked before the buffer is made, so a document cannot make it allocate more

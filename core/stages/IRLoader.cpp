@@ -4,6 +4,7 @@
 #include "core/stages/FilterGlide.h"
 #include "dsp/CabFilterDesign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -29,16 +30,40 @@ float absoluteSum (const float* samples, int n)
         sum += std::abs (samples[i]);
     return sum;
 }
+} // namespace
 
-// Normalises a converted response in place (absolute sum of the louder channel 20) and builds both convolvers,
-// which are empty, from it. Gives whether the two hold the same response.
-bool normaliseAndBuild (juce::AudioBuffer<float>* converted, int blockSize, double rate, IRConvolver& left,
-                        IRConvolver& right)
+IRLoader::IRLoader()
+    : hiCutFilter (juce::dsp::IIR::Coefficients<float>::makeLowPass (44100.0, 20000.0f, butterworthQ)),
+      lowCutFilter (juce::dsp::IIR::Coefficients<float>::makeHighPass (44100.0, 20.0f, butterworthQ))
 {
-    if (converted == nullptr || converted->getNumChannels() == 0)
-        return true;
+    levelGain.setGainLinear (0.0f);
+}
 
-    auto& response = *converted;
+IRLoader::~IRLoader() = default;
+
+namespace
+{
+bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        if (std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+
+// Normalises the converted response (absolute sum of the louder channel 20) and builds both convolvers from it;
+// `alike` tells whether the two hold the same response.
+void buildConvolvers (juce::AudioBuffer<float>& response, int blockSize, double rate, IRConvolver& left,
+                      IRConvolver& right, bool& alike)
+{
+    left.reset();
+    right.reset();
+    alike = true;
+    if (response.getNumChannels() == 0)
+        return;
+
     const int n = response.getNumSamples();
     const bool stereo = response.getNumChannels() == 2;
     float* first = response.getWritePointer (0); // also marks the buffer as not clear
@@ -52,7 +77,7 @@ bool normaliseAndBuild (juce::AudioBuffer<float>* converted, int blockSize, doub
         // NaN or infinite samples (a broken float file), or a response too faint to scale in single precision,
         // would poison the whole chain: such a response is dropped and the stage stays silent.
         if (! std::isfinite (sum) || ! std::isfinite (scale))
-            return true;
+            return;
         // Every preparation runs this again on the normalised response: a scale that only differs from 1 by
         // the rounding of the sum (below 0.001 dB) is not applied, so the samples stay as they are.
         if (std::abs (scale - 1.0f) > 0.0001f)
@@ -65,18 +90,87 @@ bool normaliseAndBuild (juce::AudioBuffer<float>* converted, int blockSize, doub
 
     left.init (blockSize, first, n, rate);
     right.init (blockSize, second, n, rate);
-    return ! stereo || std::memcmp (first, second, sizeof (float) * (size_t) juce::jmax (n, 0)) == 0;
+    alike = ! stereo || std::memcmp (first, second, sizeof (float) * (size_t) juce::jmax (n, 0)) == 0;
 }
 } // namespace
 
-IRLoader::IRLoader()
-    : hiCutFilter (juce::dsp::IIR::Coefficients<float>::makeLowPass (44100.0, 20000.0f, butterworthQ)),
-      lowCutFilter (juce::dsp::IIR::Coefficients<float>::makeHighPass (44100.0, 20.0f, butterworthQ))
+std::size_t IRLoader::Recent::memoryBytes() const noexcept
 {
-    levelGain.setGainLinear (0.0f);
+    const auto bytesOf = [] (const std::unique_ptr<juce::AudioBuffer<float>>& buffer) {
+        return buffer != nullptr
+                   ? sizeof (float) * (std::size_t) buffer->getNumChannels() * (std::size_t) buffer->getNumSamples()
+                   : std::size_t { 0 };
+    };
+    return sizeof (Recent) + bytesOf (loaded) + bytesOf (converted) + left.memoryBytes() + right.memoryBytes();
 }
 
-IRLoader::~IRLoader() = default;
+std::uint64_t IRLoader::fingerprintOf (const juce::AudioBuffer<float>& response, float rate) noexcept
+{
+    std::uint64_t hash = 0x243f6a8885a308d3ull;
+    const auto mix = [&hash] (std::uint64_t word) {
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+        hash ^= hash >> 29;
+    };
+    std::uint32_t rateBits;
+    std::memcpy (&rateBits, &rate, sizeof (rateBits));
+    mix (rateBits);
+    mix ((std::uint64_t) response.getNumChannels());
+    mix ((std::uint64_t) response.getNumSamples());
+    for (int c = 0; c < response.getNumChannels(); ++c)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (response.getReadPointer (c));
+        const std::size_t size = sizeof (float) * (std::size_t) response.getNumSamples();
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+        {
+            std::uint64_t word;
+            std::memcpy (&word, bytes + i, sizeof (word));
+            mix (word);
+        }
+        std::uint64_t rest = 0;
+        std::memcpy (&rest, bytes + i, size - i);
+        mix (rest);
+    }
+    return hash;
+}
+
+std::unique_ptr<IRLoader::Recent> IRLoader::makeReady (const juce::AudioBuffer<float>& response, float rate,
+                                                       float deviceRate, int deviceBlockSize)
+{
+    auto ready = std::make_unique<Recent>();
+    ready->loaded = std::make_unique<juce::AudioBuffer<float>>();
+    ready->loaded->makeCopyOf (response);
+    ready->givenRate = rate;
+    ready->fingerprint = fingerprintOf (*ready->loaded, rate);
+    ready->deviceRate = deviceRate;
+    ready->deviceBlockSize = deviceBlockSize;
+    if (response.getNumChannels() > 0 && response.getNumSamples() > 0 && deviceRate > 1.0f)
+    {
+        ready->converted = AudioTools::convertSampleRate (*ready->loaded, rate, deviceRate);
+        buildConvolvers (*ready->converted, deviceBlockSize, deviceRate, ready->left, ready->right, ready->alike);
+    }
+    return ready;
+}
+
+void IRLoader::installReady (std::unique_ptr<Recent> ready, int bits)
+{
+    if (ready == nullptr || ready->loaded == nullptr)
+        return;
+    if (ready->converted == nullptr || ready->deviceRate != hostSampleRate || ready->deviceBlockSize != blockSize)
+    {
+        // Made for another preparation of the device, or for none: installed the long way.
+        loadAudioSampleBuffer (ready->loaded.get(), ready->givenRate, bits);
+        retireEntry (std::move (ready));
+        return;
+    }
+
+    sampleRate = truncatedRate (ready->givenRate);
+    bitWidth = bits;
+    keepCurrentAsRecent();
+    swapWithCurrent (*ready);
+    responseReplaced();
+    // What is left of it is the stage's emptied buffers and convolvers.
+}
 
 void IRLoader::loadAudioSampleBuffer (juce::AudioBuffer<float>* buffer, float rate, int bits)
 {
@@ -87,22 +181,20 @@ void IRLoader::loadAudioSampleBuffer (juce::AudioBuffer<float>* buffer, float ra
     bitWidth = bits;
 
     const auto sameResponse = [&] (const juce::AudioBuffer<float>* loaded, float loadedRate) {
-        if (loaded == nullptr || loadedRate != rate || loaded->getNumChannels() != buffer->getNumChannels()
-            || loaded->getNumSamples() != buffer->getNumSamples())
-            return false;
-        for (int c = 0; c < buffer->getNumChannels(); ++c)
-            if (std::memcmp (loaded->getReadPointer (c), buffer->getReadPointer (c),
-                             sizeof (float) * (size_t) buffer->getNumSamples())
-                != 0)
-                return false;
-        return true;
+        return loaded != nullptr && loadedRate == rate && sameSamples (*loaded, *buffer);
     };
     if (! (hostSampleRate > 1.0f))
     {
         // Only recorded: the converted response and the convolvers stay as they were, and no longer match it.
+        if (currentKeptPlace >= 0)
+        {
+            retireEntry (std::move (kept[currentKeptPlace]));
+            currentKeptPlace = -1;
+        }
         loadedBuffer = std::make_unique<juce::AudioBuffer<float>>();
         loadedBuffer->makeCopyOf (*buffer);
         givenRate = std::numeric_limits<float>::quiet_NaN();
+        currentFingerprint = 0;
         return;
     }
 
@@ -123,6 +215,12 @@ void IRLoader::loadAudioSampleBuffer (juce::AudioBuffer<float>* buffer, float ra
                 playRecent (i);
                 return;
             }
+        for (int i = 0; i < KEPT_RESPONSES; ++i)
+            if (const auto& k = kept[i]; k != nullptr && sameResponse (k->loaded.get(), k->givenRate))
+            {
+                playKept (i);
+                return;
+            }
     }
 
     keepCurrentAsRecent();
@@ -133,6 +231,24 @@ void IRLoader::loadAudioSampleBuffer (juce::AudioBuffer<float>* buffer, float ra
     convertedBuffer = AudioTools::convertSampleRate (*loadedBuffer, rate, hostSampleRate);
     resetConvolver();
     givenRate = rate;
+    currentFingerprint = fingerprintOf (*loadedBuffer, rate);
+}
+
+void IRLoader::swapWithCurrent (Recent& entry) noexcept
+{
+    std::swap (loadedBuffer, entry.loaded);
+    std::swap (convertedBuffer, entry.converted);
+    convolverL.swap (entry.left);
+    convolverR.swap (entry.right);
+    std::swap (convolversAlike, entry.alike);
+    std::swap (givenRate, entry.givenRate);
+    std::swap (currentFingerprint, entry.fingerprint);
+}
+
+void IRLoader::retireEntry (std::unique_ptr<Recent> entry)
+{
+    if (entry != nullptr && retire)
+        retire (std::move (entry));
 }
 
 void IRLoader::keepCurrentAsRecent()
@@ -145,118 +261,173 @@ void IRLoader::keepCurrentAsRecent()
             auto dropped = std::make_unique<Recent>();
             dropped->loaded = std::move (loadedBuffer);
             dropped->converted = std::move (convertedBuffer);
-            if (retire)
-                retire (std::move (dropped));
+            retireEntry (std::move (dropped));
         }
+        if (currentKeptPlace >= 0)
+            retireEntry (std::move (kept[currentKeptPlace]));
+    }
+    else if (currentKeptPlace >= 0)
+    {
+        swapWithCurrent (*kept[currentKeptPlace]); // back to its place
     }
     else
     {
-        // The last place's entry is pushed out, unless it is an empty one to reuse.
-        auto kept = std::move (recent[RECENT_RESPONSES - 1]);
-        if (kept != nullptr && kept->loaded != nullptr)
-        {
-            if (retire)
-                retire (std::move (kept));
-            kept.reset();
-        }
-        if (kept == nullptr)
-            kept = std::make_unique<Recent>();
+        // The oldest is pushed out when every place is taken.
+        if (recent[RECENT_RESPONSES - 1] != nullptr)
+            retireEntry (std::move (recent[RECENT_RESPONSES - 1]));
+        auto entry = spare != nullptr ? std::move (spare) : std::make_unique<Recent>();
         for (int i = RECENT_RESPONSES - 1; i > 0; --i)
             recent[i] = std::move (recent[i - 1]);
-        kept->loaded = std::move (loadedBuffer);
-        kept->converted = std::move (convertedBuffer);
-        kept->left.swap (convolverL);
-        kept->right.swap (convolverR);
-        kept->alike = convolversAlike;
-        kept->givenRate = givenRate;
-        kept->deviceRate = hostSampleRate;
-        kept->deviceBlockSize = blockSize;
-        recent[0] = std::move (kept);
+        swapWithCurrent (*entry);
+        entry->deviceRate = hostSampleRate;
+        entry->deviceBlockSize = blockSize;
+        recent[0] = std::move (entry);
     }
+    currentKeptPlace = -1;
+    loadedBuffer.reset();
+    convertedBuffer.reset();
     convolverL.reset();
     convolverR.reset();
     convolversAlike = true;
+    givenRate = 0.0f;
+    currentFingerprint = 0;
     responseReplaced();
 }
 
 void IRLoader::playRecent (int index)
 {
     auto entry = std::move (recent[index]);
-    std::swap (loadedBuffer, entry->loaded);
-    std::swap (convertedBuffer, entry->converted);
-    convolverL.swap (entry->left);
-    convolverR.swap (entry->right);
-    std::swap (convolversAlike, entry->alike);
-    std::swap (givenRate, entry->givenRate);
+    for (int i = index; i < RECENT_RESPONSES - 1; ++i)
+        recent[i] = std::move (recent[i + 1]);
+    keepCurrentAsRecent();
+    swapWithCurrent (*entry);
+    if (spare == nullptr)
+        spare = std::move (entry); // empty now
+    else
+        retireEntry (std::move (entry));
     convolverL.clearHistory();
     convolverR.clearHistory();
     responseReplaced();
+}
 
-    // What played before becomes the newest of the recent ones; with nothing before, the empty entry waits last
-    // to be reused.
-    for (int i = index; i < RECENT_RESPONSES - 1; ++i)
-        recent[i] = std::move (recent[i + 1]);
-    if (entry->loaded == nullptr)
+void IRLoader::playKept (int index)
+{
+    keepCurrentAsRecent();
+    swapWithCurrent (*kept[index]); // the place keeps an empty entry while its response plays
+    currentKeptPlace = index;
+    convolverL.clearHistory();
+    convolverR.clearHistory();
+    responseReplaced();
+}
+
+int IRLoader::freeKeptPlace() const noexcept
+{
+    for (int i = 0; i < KEPT_RESPONSES; ++i)
+        if (kept[i] == nullptr)
+            return i;
+    return -1;
+}
+
+bool IRLoader::keep (std::uint64_t fingerprint)
+{
+    for (int i = 0; i < KEPT_RESPONSES; ++i)
+        if (kept[i] != nullptr && (i == currentKeptPlace ? currentFingerprint : kept[i]->fingerprint) == fingerprint)
+            return true;
+
+    const int place = freeKeptPlace();
+    if (place < 0)
+        return false;
+    if (loadedBuffer != nullptr && convertedBuffer != nullptr && currentFingerprint == fingerprint)
     {
-        recent[RECENT_RESPONSES - 1] = std::move (entry);
-        return;
+        auto entry = spare != nullptr ? std::move (spare) : std::make_unique<Recent>();
+        entry->deviceRate = hostSampleRate;
+        entry->deviceBlockSize = blockSize;
+        kept[place] = std::move (entry);
+        currentKeptPlace = place;
+        return true;
     }
-    for (int i = RECENT_RESPONSES - 1; i > 0; --i)
-        recent[i] = std::move (recent[i - 1]);
-    recent[0] = std::move (entry);
+    for (int i = 0; i < RECENT_RESPONSES; ++i)
+        if (recent[i] != nullptr && recent[i]->fingerprint == fingerprint)
+        {
+            kept[place] = std::move (recent[i]);
+            for (int j = i; j < RECENT_RESPONSES - 1; ++j)
+                recent[j] = std::move (recent[j + 1]);
+            return true;
+        }
+    return false;
+}
+
+std::unique_ptr<IRLoader::Recent> IRLoader::addKept (std::unique_ptr<Recent> ready)
+{
+    if (ready == nullptr || ready->converted == nullptr || ready->deviceRate != hostSampleRate
+        || ready->deviceBlockSize != blockSize)
+        return ready;
+    const int place = freeKeptPlace();
+    if (place < 0)
+        return ready;
+    kept[place] = std::move (ready);
+    return nullptr;
+}
+
+void IRLoader::releaseKept (const std::vector<std::uint64_t>& wanted, std::vector<std::unique_ptr<Recent>>& released)
+{
+    for (int i = 0; i < KEPT_RESPONSES; ++i)
+    {
+        if (kept[i] == nullptr)
+            continue;
+        const auto fingerprint = i == currentKeptPlace ? currentFingerprint : kept[i]->fingerprint;
+        if (std::find (wanted.begin(), wanted.end(), fingerprint) != wanted.end())
+            continue;
+        if (i == currentKeptPlace)
+            currentKeptPlace = -1;
+        released.push_back (std::move (kept[i]));
+    }
+}
+
+std::size_t IRLoader::keptMemoryBytes (std::uint64_t fingerprint) const noexcept
+{
+    for (int i = 0; i < KEPT_RESPONSES; ++i)
+    {
+        if (kept[i] == nullptr)
+            continue;
+        if (i != currentKeptPlace && kept[i]->fingerprint == fingerprint)
+            return kept[i]->memoryBytes();
+        if (i == currentKeptPlace && currentFingerprint == fingerprint)
+        {
+            // Its buffers and convolvers are the stage's own while it plays.
+            const auto bytesOf = [] (const std::unique_ptr<juce::AudioBuffer<float>>& buffer) {
+                return buffer != nullptr ? sizeof (float) * (std::size_t) buffer->getNumChannels()
+                                               * (std::size_t) buffer->getNumSamples()
+                                         : std::size_t { 0 };
+            };
+            return kept[i]->memoryBytes() + bytesOf (loadedBuffer) + bytesOf (convertedBuffer)
+                   + convolverL.memoryBytes() + convolverR.memoryBytes();
+        }
+    }
+    return 0;
+}
+
+int IRLoader::keptCount() const noexcept
+{
+    int count = 0;
+    for (const auto& k : kept)
+        count += k != nullptr ? 1 : 0;
+    return count;
 }
 
 void IRLoader::resetConvolver()
 {
-    convolverL.reset();
-    convolverR.reset();
     givenRate = std::numeric_limits<float>::quiet_NaN(); // installed from outside: no rate to match it by
+    currentFingerprint = 0;
     responseReplaced();
-    convolversAlike = normaliseAndBuild (convertedBuffer.get(), blockSize, hostSampleRate, convolverL, convolverR);
-}
-
-std::unique_ptr<IRLoader::Recent> IRLoader::makeReady (const juce::AudioBuffer<float>& buffer, float rate,
-                                                       float deviceRate, int deviceBlockSize)
-{
-    auto ready = std::make_unique<Recent>();
-    ready->loaded = std::make_unique<juce::AudioBuffer<float>>();
-    ready->loaded->makeCopyOf (buffer);
-    ready->givenRate = rate;
-    ready->deviceRate = deviceRate;
-    ready->deviceBlockSize = deviceBlockSize;
-    if (deviceRate > 1.0f)
+    if (convertedBuffer == nullptr)
     {
-        ready->converted = AudioTools::convertSampleRate (*ready->loaded, rate, deviceRate);
-        ready->alike =
-            normaliseAndBuild (ready->converted.get(), deviceBlockSize, deviceRate, ready->left, ready->right);
-    }
-    return ready;
-}
-
-void IRLoader::installReady (std::unique_ptr<Recent> ready, int bits)
-{
-    if (ready == nullptr || ready->loaded == nullptr)
-        return;
-    if (ready->converted == nullptr || ready->deviceRate != hostSampleRate || ready->deviceBlockSize != blockSize)
-    {
-        // Made for another preparation of the device: installed the long way.
-        loadAudioSampleBuffer (ready->loaded.get(), ready->givenRate, bits);
-        if (retire)
-            retire (std::move (ready));
+        convolverL.reset();
+        convolverR.reset();
+        convolversAlike = true;
         return;
     }
-
-    sampleRate = truncatedRate (ready->givenRate);
-    bitWidth = bits;
-    keepCurrentAsRecent();
-    std::swap (loadedBuffer, ready->loaded);
-    std::swap (convertedBuffer, ready->converted);
-    convolverL.swap (ready->left);
-    convolverR.swap (ready->right);
-    convolversAlike = ready->alike;
-    givenRate = ready->givenRate;
-    responseReplaced();
-    // What is left of it is the stage's emptied convolvers.
+    buildConvolvers (*convertedBuffer, blockSize, hostSampleRate, convolverL, convolverR, convolversAlike);
 }
 
 void IRLoader::clearResponse() { keepCurrentAsRecent(); }
@@ -291,21 +462,23 @@ void IRLoader::prepare (double deviceRate, int samplesPerBlock)
     // Converted again only when the rate changed; the convolvers are rebuilt for the block size in any case.
     const bool rateChanged = std::abs (rate - hostSampleRate) >= 2.220446e-16f;
     // Made for another device: never played again. Retired like every response the stage lets go of, since the
-    // message thread may be reading one it found here a moment ago.
+    // message thread may be reading one it found here a moment ago; the kept ones are made again by whoever keeps
+    // them.
     if (rateChanged || samplesPerBlock != blockSize)
     {
         for (auto& r : recent)
-        {
-            if (r != nullptr && retire)
-                retire (std::move (r));
-            r.reset();
-        }
+            retireEntry (std::move (r));
+        for (auto& k : kept)
+            retireEntry (std::move (k));
+        currentKeptPlace = -1;
     }
     float given = givenRate;
+    auto fingerprint = currentFingerprint;
     if (rateChanged && loadedBuffer != nullptr && loadedBuffer->getNumSamples() > 0)
     {
         convertedBuffer = AudioTools::convertSampleRate (*loadedBuffer, (float) sampleRate, rate);
         given = (float) sampleRate;
+        fingerprint = fingerprintOf (*loadedBuffer, given);
     }
     hostSampleRate = rate;
     blockSize = samplesPerBlock;
@@ -314,6 +487,7 @@ void IRLoader::prepare (double deviceRate, int samplesPerBlock)
     if (loadedBuffer != nullptr && convertedBuffer != nullptr)
         resetConvolver();
     givenRate = given;
+    currentFingerprint = fingerprint;
 
     hiCutFilter.prepare (spec);
     lowCutFilter.prepare (spec);

@@ -8,8 +8,11 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The user impulse-response stage: the response as installed and a copy converted to the device rate and
 // normalised, one convolver per output channel, the high-cut and low-cut filters with their gliding
@@ -54,21 +57,51 @@ public:
         IRConvolver left, right;
         bool alike = true;
         float givenRate = 0.0f; // as passed to loadAudioSampleBuffer
+        std::uint64_t fingerprint = 0;
         float deviceRate = 0.0f;
         int deviceBlockSize = 0;
+
+        // The bytes its buffers and convolvers take.
+        std::size_t memoryBytes() const noexcept;
     };
     static constexpr int RECENT_RESPONSES = 4;
 
-    // A response made ready away from the stage, on any thread: copied, converted from rate to deviceRate and
-    // normalised, its convolvers built for deviceBlockSize. Touches nothing shared; this is the long part of an
-    // install.
-    static std::unique_ptr<Recent> makeReady (const juce::AudioBuffer<float>& buffer, float rate, float deviceRate,
-                                              int deviceBlockSize);
+    // ---- responses kept ready
+    // Besides the recent ones, the stage keeps up to KEPT_RESPONSES responses that were made ready ahead, for
+    // states that may be applied next: installing one of them neither converts nor allocates, however many others
+    // were installed in between. They stay until released or until a preparation for another device rate or block
+    // size drops them. The calls below are for the message thread while no block runs (under the processor's
+    // callback lock), and only move pointers and flags.
+    static constexpr int KEPT_RESPONSES = 130;
+
+    // What tells responses apart: the samples and the rate given with them, hashed.
+    static std::uint64_t fingerprintOf (const juce::AudioBuffer<float>& response, float givenRate) noexcept;
+    // The response made ready away from the stage, on any thread but the audio thread, exactly as
+    // loadAudioSampleBuffer would make it: copied, converted from givenRate to deviceRate and normalised, both
+    // convolvers built for deviceBlockSize. Touches nothing shared; this is the long part of an install. With no
+    // samples or channels, or no device rate, only the copy is made (`converted` stays null).
+    static std::unique_ptr<Recent> makeReady (const juce::AudioBuffer<float>& response, float givenRate,
+                                              float deviceRate, int deviceBlockSize);
     // Installs a response that makeReady made for the device rate and block size the stage has now, as
     // loadAudioSampleBuffer would have installed it, by exchanging buffers and convolvers: no conversion, no
-    // set-up. The response playing goes among the recent ones. One made for another rate or block size is
-    // installed the long way.
+    // set-up. The response playing goes among the recent ones. One made for another rate or block size, or for
+    // none, is installed the long way.
     void installReady (std::unique_ptr<Recent> ready, int bitWidth);
+    // Keeps the response of this fingerprint from now on when the stage has it ready (playing, among the recent
+    // ones, or kept already); false when it has not, or when every place is taken.
+    bool keep (std::uint64_t fingerprint);
+    // Takes a response from makeReady to keep (keep() having found none of its fingerprint); gives it back when it
+    // was made for another device rate or block size, or for none, or every place is taken.
+    std::unique_ptr<Recent> addKept (std::unique_ptr<Recent> ready);
+    // The bytes the kept response of this fingerprint takes (0 when none is kept).
+    std::size_t keptMemoryBytes (std::uint64_t fingerprint) const noexcept;
+    // Stops keeping every response whose fingerprint is not among `wanted`: their places go to `released`, for the
+    // caller to delete once the lock is released. The one playing stays with the stage (its place goes, empty)
+    // and goes among the recent ones when it is replaced.
+    void releaseKept (const std::vector<std::uint64_t>& wanted, std::vector<std::unique_ptr<Recent>>& released);
+    // The number of responses kept, and whether the one playing is one of them.
+    int keptCount() const noexcept;
+    bool playsKeptResponse() const noexcept { return currentKeptPlace >= 0; }
 
     // Where a response goes when the stage lets go of it (a newer one pushes it out of the recent ones, or a new
     // device makes them useless); null deletes it at once. The processor defers the deletion to the message thread,
@@ -107,15 +140,27 @@ private:
     void responseReplaced() noexcept;
     void followFirstChannelFilters() noexcept;
 
-    // The response playing goes among the recent ones (the oldest is retired), and the stage is left empty.
+    // The response playing goes back to its place among the kept ones, or among the recent ones (the oldest is
+    // retired), and the stage is left empty.
     void keepCurrentAsRecent();
-    // Makes a recent response the one playing, from silence; the one playing becomes the newest recent one.
+    // Makes a recent or kept response the one playing, from silence; the one playing goes where
+    // keepCurrentAsRecent puts it.
     void playRecent (int index);
+    void playKept (int index);
+    // Trades the response playing (buffers, convolvers, rate, fingerprint) with the entry's.
+    void swapWithCurrent (Recent& entry) noexcept;
+    void retireEntry (std::unique_ptr<Recent> entry);
+    int freeKeptPlace() const noexcept;
 
     ChannelTwins twins;
     bool convolversAlike = true;
     float givenRate = 0.0f;                           // of the response playing, as passed to loadAudioSampleBuffer
+    std::uint64_t currentFingerprint = 0;             // of the response playing
     std::unique_ptr<Recent> recent[RECENT_RESPONSES]; // newest first
+    // A kept place holds its response, or, while that response plays, an empty entry (currentKeptPlace).
+    std::unique_ptr<Recent> kept[KEPT_RESPONSES];
+    int currentKeptPlace = -1;
+    std::unique_ptr<Recent> spare; // an empty entry, reused before a new one is made
 
     JUCE_DECLARE_NON_COPYABLE (IRLoader)
 };

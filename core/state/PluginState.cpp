@@ -108,6 +108,14 @@ void limitToUnit (PluginState::KnobMap& map)
             map.set (it.getKey(), juce::jlimit (0.0f, 1.0f, it.getValue()));
 }
 
+// Whether an impulse-response data element holds a response at all (any sample count but 0, or any channel),
+// as opposed to saying that none was loaded.
+bool storesResponse (const juce::XmlElement& data)
+{
+    return data.getNumChildElements() > 0
+           || NumberFormat::readInt (data.getStringAttribute (AudioTools::ATTR_NUM_SAMPLES)) != 0;
+}
+
 // Entries are set over what the map holds; defaults the list does not mention stay.
 void readKnobs (const juce::XmlElement& root, const juce::String& tag, PluginState::KnobMap& map)
 {
@@ -162,22 +170,38 @@ PluginState::PluginState (const juce::XmlElement& document, const juce::AudioBuf
     limitToUnit (delayKnobValues);
     readLimited (document, TAG_REVERB_MIX, 0.0f, 1.0f, reverbMix);
 
-    // Taken whatever cabEffectID says.
+    // Taken whatever cabEffectID says. A stored response that would not play as stored (it does not decode, or a
+    // file like it would be refused) leaves no trace: the state then says, as it plays, that none is loaded.
     if (auto* loader = findChild (document, TAG_IR_LOADER))
     {
-        irSampleRate = NumberFormat::readFloat (loader->getStringAttribute (ATTR_SAMPLERATE));
-        irBitWidth = NumberFormat::readInt (loader->getStringAttribute (ATTR_BIT_WIDTH));
-        irFileName = loader->getStringAttribute (ATTR_FILE_NAME);
-
-        if (auto* data = loader->getFirstChildElement())
+        const float rate = NumberFormat::readFloat (loader->getStringAttribute (ATTR_SAMPLERATE));
+        bool refused = false;
+        if (auto* data = loader->getFirstChildElement(); data != nullptr && storesResponse (*data))
         {
-            if (decodedResponse != nullptr)
-                irBuffer.makeCopyOf (*decodedResponse);
-            else if (auto buffer = AudioTools::xmlToAudioBuffer (*data);
-                     buffer != nullptr && buffer->getNumSamples() > 0)
-                irBuffer = std::move (*buffer);
+            std::unique_ptr<juce::AudioBuffer<float>> decoded;
+            if (decodedResponse == nullptr)
+                decoded = AudioTools::xmlToAudioBuffer (*data);
+            const auto* response = decodedResponse != nullptr ? decodedResponse : decoded.get();
+            refused = response == nullptr || ! AudioTools::isInstallableResponse (*response, rate);
+            if (! refused && decoded != nullptr)
+                irBuffer = std::move (*decoded);
+            else if (! refused)
+                irBuffer.makeCopyOf (*response);
+        }
+        if (! refused)
+        {
+            irSampleRate = rate;
+            irBitWidth = NumberFormat::readInt (loader->getStringAttribute (ATTR_BIT_WIDTH));
+            irFileName = loader->getStringAttribute (ATTR_FILE_NAME);
         }
     }
+}
+
+int PluginState::ampIdOf (const juce::XmlElement& document)
+{
+    int id = 901;
+    readInt (document, TAG_AMP_EFF, id);
+    return id;
 }
 
 std::unique_ptr<juce::XmlElement> PluginState::createXML (bool asPreset) const

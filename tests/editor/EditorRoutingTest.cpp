@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 
 #include "core/midi/MIDIConfig.h"
+#include "core/presets/PresetUtil.h"
 #include "core/stages/EffectFactory.h"
 #include "editor/EditorLayout.h"
 #include "editor/controls/ParamId.h"
@@ -379,11 +380,77 @@ TEST_F (EditorRoutingTest, APresetFromTheMenuRefreshesEveryControl)
     EXPECT_EQ (editor->cabUnit->dropdown.getName(), "Blackface Cab");
     EXPECT_FLOAT_EQ ((float) editor->bottomBar->reverbKnob->getValue(), s.reverbMix);
 
-    // An id without a preset changes nothing.
+    // An id without a preset changes nothing, and says so.
+    BoxRecorder boxes;
     auto* before = &state();
     editor->dropdownItemSelected (&editor->topToolBar->presetDropdown, 4242);
     deliverMessages();
     EXPECT_EQ (&state(), before);
+    ASSERT_EQ (boxes.boxes.size(), 1u);
+    EXPECT_EQ (boxes.boxes[0].message, "The preset cannot be read.");
+}
+
+// Rows edited by hand or damaged: one whose text is no document, one whose amplifier id is a cabinet's, the
+// booster's, or one no model has. The buttons step over them to the presets beyond; chosen from the menu, each
+// says that it cannot be read and changes nothing.
+TEST_F (EditorRoutingTest, PresetsThatCannotBeReadAreSteppedOverAndToldOfFromTheMenu)
+{
+    auto& connection = PresetsManager::instance()->connection;
+    const auto store = [&] (int id, const juce::String& content) {
+        ASSERT_EQ (connection.executeCommands ("UPDATE presets SET content = ? WHERE id = ?", { content, id }), "");
+    };
+    const auto withAmplifier = [] (int id, int ampId) {
+        auto document = juce::XmlDocument::parse (PresetsManager::instance()->getPresetContentByIndex (id));
+        document->getChildByName ("AmpEffectID")->setAttribute ("Value", ampId);
+        return PresetUtil::toText (*document);
+    };
+    // Menu order: 1 to 9 in "Clean", then 10 to 13 in "Crunch". The fixture catalogue shows 1 and 9.
+    const struct
+    {
+        int id;
+        juce::String content;
+    } damaged[] = {
+        { 2, "<Preset Version=\"1\"><AmpEffectID Value=\"905\"" }, // cut short
+        { 3, withAmplifier (3, 810) },
+        { 4, withAmplifier (4, 1002) },
+        { 5, withAmplifier (5, 950) },
+        { 6, "" },
+        { 7, "not a preset" },
+        { 8, "<Preset Version=\"1\"><AmpEffectID Value=\"-1\"/></Preset>" }, // the equaliser's id
+    };
+    for (const auto& row : damaged)
+        store (row.id, row.content);
+
+    BoxRecorder boxes;
+    state().currentPresetIndex = 1;
+    click (*editor->topToolBar->nextButton);
+    EXPECT_EQ (state().currentPresetIndex, 9);
+    EXPECT_EQ (shownPreset(), "Brit Clean");
+    click (*editor->topToolBar->previousButton);
+    EXPECT_EQ (state().currentPresetIndex, 1);
+    EXPECT_EQ (shownPreset(), "Country Clean");
+    EXPECT_TRUE (boxes.boxes.empty());
+
+    // Nothing readable after the last of "Clean": the step does nothing.
+    for (const int id : PresetsManager::instance()->getPresetIdsInMenuOrder())
+        if (id >= 10)
+            store (id, "not a preset");
+    state().currentPresetIndex = 9;
+    auto* before = &state();
+    click (*editor->topToolBar->nextButton);
+    EXPECT_EQ (&state(), before);
+    EXPECT_TRUE (boxes.boxes.empty());
+
+    for (const auto& row : damaged)
+    {
+        boxes.boxes.clear();
+        editor->dropdownItemSelected (&editor->topToolBar->presetDropdown, row.id);
+        deliverMessages();
+        EXPECT_EQ (&state(), before) << row.id;
+        ASSERT_EQ (boxes.boxes.size(), 1u) << row.id;
+        EXPECT_EQ (boxes.boxes[0].message, "The preset cannot be read.") << row.id;
+        EXPECT_EQ (boxes.boxes[0].icon, juce::MessageBoxIconType::WarningIcon) << row.id;
+    }
 }
 
 TEST_F (EditorRoutingTest, AProgramChangeFromMidiRefreshesEveryControl)

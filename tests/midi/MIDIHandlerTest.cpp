@@ -4,6 +4,8 @@
 #include "MIDITestSupport.h"
 
 #include "AllocationCounter.h"
+#include "SignalHelpers.h"
+#include "core/presets/PresetUtil.h"
 
 #include <cmath>
 
@@ -283,6 +285,204 @@ TEST_F (MIDIHandler, PreviousAndNextPresetStopAtBothEnds)
     EXPECT_EQ (state().currentPresetIndex, ids[1]);
     EXPECT_FLOAT_EQ (state().outputGain, 15.0f);
     EXPECT_EQ (delivered(), (std::vector<int> { COMMAND_STATE_REPLACED, COMMAND_OUTPUT_GAIN }));
+}
+
+// Rows edited by hand or damaged stand in nobody's way: previous and next step over a text that is no document
+// and over an amplifier id without a model, as the editor's buttons do.
+TEST_F (MIDIHandler, PreviousAndNextStepOverPresetsThatCannotBeRead)
+{
+    mapController (0, CC_PREVIOUS);
+    mapController (1, CC_NEXT);
+    // Rows of their own, after every factory preset in menu order.
+    PluginState preset;
+    preset.ampEffectID = 902;
+    const ScratchPreset from (preset);
+    const ScratchPreset cutShort (juce::String (R"(<Preset Version="1"><AmpEffectID Value="903")"));
+    preset.ampEffectID = 810; // a cabinet's id
+    const ScratchPreset noModel (preset);
+    preset.ampEffectID = 903;
+    const ScratchPreset to (preset);
+
+    state().currentPresetIndex = from.id;
+    play (controller (1, CC_NEXT, 127));
+    EXPECT_EQ (state().currentPresetIndex, to.id);
+    EXPECT_EQ (state().ampEffectID, 903);
+    play (controller (1, CC_PREVIOUS, 127));
+    EXPECT_EQ (state().currentPresetIndex, from.id);
+    EXPECT_EQ (state().ampEffectID, 902);
+    EXPECT_EQ (delivered(), (std::vector<int> { COMMAND_STATE_REPLACED }));
+}
+
+// ---- presets made ready ahead ----------------------------------------------------------------------------------
+
+namespace
+{
+// A preset on the user impulse-response path with a response of its own at 44100 Hz: on the 48000 Hz device
+// recalling it converts, unless that was done ahead.
+std::unique_ptr<PluginState> presetWithResponse (int ampId, unsigned seed, int samples = 4410)
+{
+    auto preset = std::make_unique<PluginState>();
+    preset->ampEffectID = ampId;
+    for (int i = 0; i < 8; ++i)
+        preset->ampKnobValues.set (i, 0.6f); // all at 0 would be silent
+    preset->cabEffectID = -1;
+    preset->irSampleRate = 44100.0f;
+    preset->irBitWidth = 24;
+    preset->irFileName = "Ahead " + juce::String (seed) + ".wav";
+    const auto noise = makePluck (44100.0, samples, seed);
+    preset->irBuffer.setSize (1, samples);
+    for (int i = 0; i < samples; ++i)
+        preset->irBuffer.setSample (0, i, noise[(std::size_t) i] * std::exp (-8.0f * (float) i / (float) samples));
+    return preset;
+}
+
+// Blocks of a pluck through the player; the output of the first channel.
+std::vector<float> heardThrough (PreparedProcessor& run, int blocks)
+{
+    const auto pluck = makePluck (48000.0, MIDI_BLOCK * blocks, 9);
+    std::vector<float> heard;
+    for (int k = 0; k < blocks; ++k)
+    {
+        juce::AudioBuffer<float> buffer (2, MIDI_BLOCK);
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom (c, 0, pluck.data() + k * MIDI_BLOCK, MIDI_BLOCK);
+        run.player.process (buffer);
+        heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + MIDI_BLOCK);
+    }
+    return heard;
+}
+} // namespace
+
+// The presets a program is mapped to, and the one the next controller reaches from the current preset, are made
+// ready ahead on the message thread: recalling one takes its response converted and its convolvers built, and
+// sounds exactly as a recall that makes them on the audio thread.
+TEST_F (MIDIHandler, MappedPresetsAreMadeReadyAheadAndSoundAsBefore)
+{
+    const ScratchPreset mapped (*presetWithResponse (902, 1));
+    const ScratchPreset following (*presetWithResponse (903, 2));
+    mapProgram (3, mapped.id);
+    mapController (1, CC_NEXT);
+    state().currentPresetIndex = mapped.id;
+
+    // A processor that has made nothing ahead: its message loop does not run before it recalls.
+    PreparedProcessor reference { 48000.0, MIDI_BLOCK, 1, 2 };
+    reference.processor.getCurrentState().currentPresetIndex = mapped.id;
+
+    auto& prepared = run.processor.getPreparedPresets();
+    prepared.prepareAll();
+    EXPECT_EQ (prepared.preparedIds(), (std::vector<int> { following.id, mapped.id }));
+    EXPECT_EQ (run.processor.getIRLoader().keptCount(), 2);
+    EXPECT_GT (prepared.memoryBytes(), 0u);
+    EXPECT_LE (prepared.memoryBytes(), PreparedPresets::MEMORY_LIMIT);
+    ASSERT_EQ (reference.processor.getIRLoader().keptCount(), 0);
+
+    for (const bool byProgram : { true, false })
+    {
+        SCOPED_TRACE (byProgram ? "program change" : "next controller");
+        const auto message = byProgram ? programChange (1, 3) : controller (1, CC_NEXT, 127);
+        play (message);
+        playMidi (reference, { { 0, message } });
+        const int expected = byProgram ? mapped.id : following.id;
+        EXPECT_EQ (state().currentPresetIndex, expected);
+        EXPECT_EQ (reference.processor.getCurrentState().currentPresetIndex, expected);
+        EXPECT_TRUE (run.processor.getIRLoader().playsKeptResponse());
+        EXPECT_FALSE (reference.processor.getIRLoader().playsKeptResponse());
+        EXPECT_EQ (state().irFileName, reference.processor.getCurrentState().irFileName);
+        const auto heard = heardThrough (run, 40);
+        EXPECT_GT (*std::max_element (heard.begin(), heard.end()), 0.01f);
+        EXPECT_EQ (heard, heardThrough (reference, 40));
+    }
+    EXPECT_EQ (delivered(), (std::vector<int> { COMMAND_STATE_REPLACED }));
+    reference.processor.deleteRetired();
+}
+
+// What was made ahead is used only while the stored text is the one it was made from: a preset saved over since
+// sounds as saved, and is made ready again.
+TEST_F (MIDIHandler, APresetSavedOverSinceIsRecalledAsStored)
+{
+    const ScratchPreset mapped (*presetWithResponse (902, 3));
+    mapProgram (4, mapped.id);
+    auto& prepared = run.processor.getPreparedPresets();
+    prepared.prepareAll();
+    ASSERT_EQ (prepared.preparedIds(), std::vector<int> { mapped.id });
+
+    auto saved = presetWithResponse (905, 4);
+    saved->reverbMix = 0.75f;
+    PresetsManager::instance()->connection.executeCommands (
+        "UPDATE presets SET content = ? WHERE id = ?", { PresetUtil::toText (*saved->createXML (true)), mapped.id });
+    play (programChange (1, 4));
+    EXPECT_EQ (state().ampEffectID, 905);
+    EXPECT_EQ (state().reverbMix, 0.75f);
+    EXPECT_EQ (state().irFileName, "Ahead 4.wav");
+    EXPECT_FALSE (run.processor.getIRLoader().playsKeptResponse());
+
+    // Made again for the text as it is now.
+    mapProgram (127, 1);
+    prepared.prepareAll();
+    EXPECT_EQ (prepared.preparedIds(), (std::vector<int> { mapped.id, 1 }));
+    play (programChange (1, 127));
+    EXPECT_EQ (state().currentPresetIndex, 1);
+    play (programChange (1, 4));
+    EXPECT_EQ (state().currentPresetIndex, mapped.id);
+    EXPECT_TRUE (run.processor.getIRLoader().playsKeptResponse());
+}
+
+// Where next leads is worked out ahead, but only trusted while nothing is stored: a preset stored after the last
+// one is reached at once.
+TEST_F (MIDIHandler, WhereNextLeadsIsLookedUpAgainOnceAPresetIsStored)
+{
+    mapController (1, CC_NEXT);
+    const ScratchPreset last (*presetWithResponse (902, 7));
+    state().currentPresetIndex = last.id;
+    run.processor.getPreparedPresets().prepareAll();
+
+    const auto* before = &state();
+    play (controller (1, CC_NEXT, 127));
+    EXPECT_EQ (&state(), before) << "nothing after the last preset";
+
+    const ScratchPreset added (*presetWithResponse (903, 8));
+    play (controller (1, CC_NEXT, 127));
+    EXPECT_EQ (state().currentPresetIndex, added.id);
+    EXPECT_EQ (state().ampEffectID, 903);
+}
+
+// The memory bound holds: presets are made ready in the order previous, next, programs, and the first that does
+// not fit is left to be read when recalled; forgetting a mapping frees what it kept.
+TEST_F (MIDIHandler, WhatIsMadeAheadStaysWithinItsMemoryBound)
+{
+    const ScratchPreset first (*presetWithResponse (902, 5, 22050));
+    const ScratchPreset second (*presetWithResponse (903, 6, 22050));
+    mapProgram (1, first.id);
+    mapProgram (2, second.id);
+    auto& prepared = run.processor.getPreparedPresets();
+    prepared.prepareAll();
+    ASSERT_EQ (prepared.preparedIds(), (std::vector<int> { first.id, second.id }));
+    const auto both = prepared.memoryBytes();
+
+    // Room for a little more than one.
+    mapProgram (2, 0);
+    prepared.prepareAll();
+    const auto one = prepared.memoryBytes();
+    EXPECT_LT (one, both);
+    EXPECT_EQ (run.processor.getIRLoader().keptCount(), 1);
+    prepared.setMemoryLimit (one + one / 4);
+    mapProgram (2, second.id);
+    prepared.prepareAll();
+    EXPECT_EQ (prepared.preparedIds(), std::vector<int> { first.id });
+    EXPECT_LE (prepared.memoryBytes(), one + one / 4);
+    EXPECT_EQ (run.processor.getIRLoader().keptCount(), 1);
+
+    // Unprepared, it is recalled all the same.
+    play (programChange (1, 2));
+    EXPECT_EQ (state().currentPresetIndex, second.id);
+    EXPECT_EQ (state().irBuffer.getNumSamples(), 22050);
+
+    mapProgram (1, 0);
+    mapProgram (2, 0);
+    prepared.prepareAll();
+    EXPECT_TRUE (prepared.preparedIds().empty());
+    EXPECT_EQ (prepared.memoryBytes(), 0u);
+    EXPECT_EQ (run.processor.getIRLoader().keptCount(), 0);
 }
 
 // ---- output volume -------------------------------------------------------------------------------------------

@@ -36,19 +36,23 @@ juce::String writtenMidiSettings (const std::vector<WrittenControlRow>& controlR
 
 namespace
 {
-int insertPreset (const PluginState& preset)
+int insertPreset (const juce::String& content)
 {
     auto& connection = PresetsManager::instance()->connection;
-    const auto document = preset.createXML (true);
     const auto error = connection.executeCommands ("INSERT INTO presets (name, content, catalog) VALUES (?, ?, ?)",
-                                                   { "Scratch", PresetUtil::toText (*document), "Scratch" });
+                                                   { "Scratch", content, "Scratch" });
     EXPECT_TRUE (error.isEmpty()) << error;
     auto rows = connection.executeQuery ("SELECT MAX(id) FROM presets");
     return rows->next() ? rows->getInt (0) : 0;
 }
 } // namespace
 
-ScratchPreset::ScratchPreset (const PluginState& preset) : id (insertPreset (preset)) {}
+ScratchPreset::ScratchPreset (const PluginState& preset)
+    : id (insertPreset (PresetUtil::toText (*preset.createXML (true))))
+{
+}
+
+ScratchPreset::ScratchPreset (const juce::String& content) : id (insertPreset (content)) {}
 
 ScratchPreset::~ScratchPreset()
 {

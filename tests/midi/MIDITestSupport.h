@@ -32,6 +32,8 @@ class ScratchPreset
 {
 public:
     explicit ScratchPreset (const PluginState& preset);
+    // A row whose content is this text, readable or not.
+    explicit ScratchPreset (const juce::String& content);
     ~ScratchPreset();
 
     ScratchPreset (const ScratchPreset&) = delete;

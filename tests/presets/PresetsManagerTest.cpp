@@ -334,6 +334,11 @@ TEST (PresetsManagerUnreadableFile, IsMovedAsideAndReplacedByTheTemplate)
         EXPECT_TRUE (sameBytes (bytesOf (aside), unreadable.bytes));
         EXPECT_TRUE (sameBytes (bytesOf (file), templateBytes));
 
+        // The user is told once where the presets went, by the kept file's full path.
+        const auto notice = presets->takeMovedAsideNotice();
+        EXPECT_TRUE (notice.contains (aside.getFullPathName())) << notice;
+        EXPECT_EQ (presets->takeMovedAsideNotice(), "");
+
         EXPECT_EQ (presets->getCatalogs(), juce::StringArray ("Clean", "Crunch", "HiGain", "Bass"));
         EXPECT_EQ (insertPreset (*presets, "After", "<Preset Version=\"1\"/>", "Mine"), "");
         EXPECT_EQ (idOfName (*presets, "After"), 37);
@@ -355,6 +360,7 @@ TEST (PresetsManagerExistingFile, IsNeverMovedWhileAnotherConnectionLocksIt)
 
     auto presets = std::make_unique<PresetsManager> (file);
     EXPECT_EQ (presets->getMovedAsideFile(), juce::File());
+    EXPECT_EQ (presets->takeMovedAsideNotice(), "");
     EXPECT_TRUE (presets->getCatalogs().isEmpty());
 
     ASSERT_EQ (sqlite3_exec (other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -957,14 +957,26 @@ TEST (ProcessorCommands, ArriveInTheirOrderAndTheAudioThreadsResponseNameComesFr
     withResponse.irBuffer.clear();
     withResponse.irBuffer.setSample (0, 0, 1.0f);
     const auto block = stateBlockOf (*withResponse.createXML (true));
+    const auto applyOnAudioThread = [&p] (const juce::MemoryBlock& preset, int id) {
+        std::thread audio ([&] {
+            const juce::ScopedLock guard (p.getCallbackLock());
+            p.setPreset (preset.getData(), static_cast<int> (preset.getSize()), id);
+        });
+        audio.join();
+    };
     recorder.panelOpen = true;
-    std::thread audio ([&] {
-        const juce::ScopedLock guard (p.getCallbackLock());
-        p.setPreset (block.getData(), static_cast<int> (block.getSize()), 7);
-    });
-    audio.join();
+    applyOnAudioThread (block, 7);
     EXPECT_EQ (heard(), (std::vector<int> { COMMAND_IR_LOADED, COMMAND_STATE_REPLACED }));
     EXPECT_EQ (p.getIRName(), "Cellar.wav");
+
+    // The audio thread never asks the editor, which the message thread may be deleting meanwhile: the panel is
+    // asked for where the command is handed over. Without a panel then, command 5 does not reach the editor.
+    recorder.panelOpen = false;
+    withResponse.irFileName = "Attic.wav";
+    applyOnAudioThread (stateBlockOf (*withResponse.createXML (true)), 8);
+    EXPECT_EQ (heard(), std::vector<int> { COMMAND_STATE_REPLACED });
+    EXPECT_EQ (p.getIRName(), "Cellar.wav");
+    EXPECT_EQ (recorder.askedOffMessageThread.load(), 0);
 }
 
 // The models of several channels: CarvinLegacy (914) and MesaF100 (919) with two, EnglPowerball (922) with three.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -58,10 +59,17 @@ public:
     explicit RecordingEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (1200, 620); }
 
     void handleCommandMessage (int command) override { commands.push_back (command); }
-    bool hasImpulseResponsePanel() const override { return panelOpen; }
+    bool hasImpulseResponsePanel() const override
+    {
+        // Off the message thread the editor may be in the middle of being deleted: it must not be asked there.
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            ++askedOffMessageThread;
+        return panelOpen;
+    }
 
     std::vector<int> commands;
     bool panelOpen = false;
+    mutable std::atomic<int> askedOffMessageThread { 0 };
 };
 
 // A message manager for the whole test program; register it once per executable with

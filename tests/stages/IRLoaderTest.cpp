@@ -365,6 +365,72 @@ TEST (IRLoader, AResponseMadeReadyInstallsAsLoadingItWouldByExchangesOnly)
     }
 }
 
+// Responses made ready ahead stay ready however many others are installed in between: installing one plays it
+// exactly as a fresh install would, and it goes back to its place when the next one comes. They go when released,
+// and when the device's rate or block size changes.
+TEST (IRLoader, KeptResponsesStayReadyUntilReleasedOrTheDeviceChanges)
+{
+    PreparedLoader loader (48000.0f, 128);
+    std::vector<std::unique_ptr<IRLoader::Recent>> retired;
+    loader.retire = [&] (std::unique_ptr<IRLoader::Recent> r) { retired.push_back (std::move (r)); };
+    const auto responseOf = [] (int k) {
+        return std::vector<std::vector<float>> { makeTestResponse (700 + k, (unsigned) k) };
+    };
+    const auto heardAfterLoading = [&] (int k) {
+        std::vector<float> noise (300, 0.3f);
+        loader.convolverL.process (noise.data(), 300); // a history that a fresh install would not have
+        loader.load (responseOf (k));
+        return impulseThrough (loader.convolverL, 900, 128);
+    };
+
+    PreparedLoader fresh (48000.0f, 128);
+    fresh.load (responseOf (0));
+    const auto expected = impulseThrough (fresh.convolverL, 900, 128);
+
+    const auto kept = bufferOf (responseOf (0));
+    const auto fingerprint = IRLoader::fingerprintOf (kept, 44100.0f);
+    EXPECT_FALSE (loader.keep (fingerprint)) << "not made yet";
+    auto ready = IRLoader::makeReady (kept, 44100.0f, 48000.0f, 128);
+    ASSERT_NE (ready, nullptr);
+    EXPECT_EQ (ready->fingerprint, fingerprint);
+    EXPECT_GT (ready->memoryBytes(), 2 * sizeof (float) * 700u);
+    EXPECT_EQ (loader.addKept (std::move (ready)), nullptr);
+    EXPECT_TRUE (loader.keep (fingerprint));
+    EXPECT_EQ (loader.keptCount(), 1);
+    EXPECT_EQ (IRLoader::makeReady (kept, 44100.0f, 96000.0f, 128)->deviceRate, 96000.0f);
+    EXPECT_NE (loader.addKept (IRLoader::makeReady (kept, 44100.0f, 96000.0f, 128)), nullptr) << "another device";
+
+    for (int round = 0; round < 2; ++round)
+    {
+        // More others than the recent ones hold.
+        for (int k = 1; k <= IRLoader::RECENT_RESPONSES + 2; ++k)
+            loader.load (responseOf (k));
+        EXPECT_EQ (heardAfterLoading (0), expected) << round;
+        EXPECT_TRUE (loader.playsKeptResponse());
+        EXPECT_EQ (loader.keptCount(), 1);
+    }
+    EXPECT_GT (loader.keptMemoryBytes (fingerprint), 0u);
+
+    // Released while it plays: it becomes a recent one when the next response comes.
+    std::vector<std::unique_ptr<IRLoader::Recent>> released;
+    loader.releaseKept ({}, released);
+    for (const auto& place : released)
+        EXPECT_EQ (place->loaded, nullptr) << "the response playing is not handed back";
+    EXPECT_FALSE (loader.playsKeptResponse());
+    EXPECT_EQ (loader.keptCount(), 0);
+    loader.load (responseOf (1));
+    EXPECT_EQ (heardAfterLoading (0), expected);
+    EXPECT_FALSE (loader.playsKeptResponse());
+
+    // Kept again from among the recent ones, then dropped with the device.
+    loader.load (responseOf (1));
+    EXPECT_TRUE (loader.keep (fingerprint));
+    EXPECT_EQ (loader.keptCount(), 1);
+    loader.prepare (48000.0, 256);
+    EXPECT_EQ (loader.keptCount(), 0);
+    EXPECT_FALSE (loader.keep (fingerprint));
+}
+
 TEST (IRConvolver, MatchesDirectConvolutionForEveryBlockSplit)
 {
     const auto h = makeTestResponse (700, 1);

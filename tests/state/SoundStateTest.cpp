@@ -265,6 +265,7 @@ TEST (SoundStateDocument, ImpulseResponseChannelsAreLittleEndianBase64HighestCha
 {
     PluginState state;
     state.cabEffectID = -1;
+    state.irSampleRate = 48000.0f;
     state.irBuffer.setSize (2, 1);
     state.irBuffer.setSample (0, 0, 1.0f);  // 00 00 80 3f
     state.irBuffer.setSample (1, 0, -0.5f); // 00 00 00 bf
@@ -577,7 +578,9 @@ juce::String channel (const juce::String& index, const juce::String& data)
     return "<Channel Index=\"" + index + "\" Data=\"" + data + "\"/>";
 }
 
-TEST (SoundStateReading, CorruptImpulseResponsesLeaveItEmptyAndTheRestIsRead)
+// A stored response that cannot be read leaves no response at all: no samples, and neither its rate, bit width
+// nor file name, so nothing shows a response that does not play. Only an "IRLoader" without any data keeps them.
+TEST (SoundStateReading, CorruptImpulseResponsesLeaveNoResponseAndTheRestIsRead)
 {
     const auto one = base64OfFloats ({ 0.5f });
     const auto two = base64OfFloats ({ 0.5f, 0.25f });
@@ -618,14 +621,62 @@ TEST (SoundStateReading, CorruptImpulseResponsesLeaveItEmptyAndTheRestIsRead)
         const auto state = read (R"(<Preset><AmpEffectID Value="912"/><CabEffectID Value="-1"/>)"
                                  R"(<IRLoader SampleRate="48000" BitWidth="24" FileName="edited.wav">)"
                                  + c.loaderContent + R"(</IRLoader><ReverbMix Value="0.3"/></Preset>)");
+        const bool noData = c.loaderContent.isEmpty();
         EXPECT_EQ (state.irBuffer.getNumSamples(), 0) << c.what;
         EXPECT_EQ (state.irBuffer.getNumChannels(), 0) << c.what;
-        EXPECT_EQ (state.irSampleRate, 48000.0f) << c.what;
-        EXPECT_EQ (state.irBitWidth, 24) << c.what;
-        EXPECT_EQ (state.irFileName, "edited.wav") << c.what;
+        EXPECT_EQ (state.irSampleRate, noData ? 48000.0f : 0.0f) << c.what;
+        EXPECT_EQ (state.irBitWidth, noData ? 24 : 0) << c.what;
+        EXPECT_EQ (state.irFileName, noData ? "edited.wav" : "") << c.what;
         EXPECT_EQ (state.ampEffectID, 912) << c.what;
         EXPECT_EQ (state.cabEffectID, -1) << c.what;
         EXPECT_EQ (state.reverbMix, 0.3f) << c.what;
+    }
+}
+
+// A stored response is held to what a response file is held to: at most eight channels, a rate from 8000 to
+// 384000 Hz. One beyond them is no response, as if none were stored; the rest of the state is read.
+TEST (SoundStateReading, AStoredResponseIsHeldToTheRulingsOfResponseFiles)
+{
+    const auto one = base64OfFloats ({ 0.5f });
+    const auto channels = [&] (int count) {
+        juce::String all;
+        for (int i = count - 1; i >= 0; --i)
+            all << channel (juce::String (i), one);
+        return bufferData ("1", all);
+    };
+    const struct
+    {
+        const char* what;
+        juce::String rate, data;
+        bool installed;
+    } cases[] = {
+        { "eight channels", "48000", channels (8), true },
+        { "nine channels", "48000", channels (9), false },
+        { "fifty channels", "48000", channels (50), false },
+        { "8000 Hz", "8000", channels (1), true },
+        { "7999 Hz", "7999", channels (1), false },
+        { "384000 Hz", "384000", channels (1), true },
+        { "384001 Hz", "384001", channels (1), false },
+        { "no rate", "", channels (1), false },
+        { "a rate that is no number", "fast", channels (1), false },
+        { "a negative rate", "-44100", channels (1), false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = R"(<Preset><CabEffectID Value="-1"/><IRLoader SampleRate=")" + c.rate
+                          + R"(" BitWidth="16" FileName="held.wav">)" + c.data
+                          + R"(</IRLoader><ReverbMix Value="0.3"/></Preset>)";
+        const auto state = read (text);
+        EXPECT_EQ (state.irBuffer.getNumSamples(), c.installed ? 1 : 0) << c.what;
+        EXPECT_EQ (state.irFileName, c.installed ? "held.wav" : "") << c.what;
+        EXPECT_EQ (state.irSampleRate, c.installed ? c.rate.getFloatValue() : 0.0f) << c.what;
+        EXPECT_EQ (state.irBitWidth, c.installed ? 16 : 0) << c.what;
+        EXPECT_EQ (state.reverbMix, 0.3f) << c.what;
+
+        // The decoder alone refuses more channels than that, before it decodes or allocates anything.
+        const auto document = parse (text);
+        const auto* element = document->getChildByName ("IRLoader")->getFirstChildElement();
+        EXPECT_EQ (AudioTools::xmlToAudioBuffer (*element) == nullptr, element->getNumChildElements() > 8) << c.what;
     }
 }
 

@@ -4,7 +4,8 @@
 # editor below the menu bar (the tool bar, the tiles with their thumbnails and names, the effect chooser's grid, the
 # default amplifier's panel and the bottom bar, at sample pixels against the generated pictures), checks that Return
 # presses no button clicked before, opens "Audio Settings" from the menu with real clicks, asks the program to quit
-# while the dialog is still open, and checks what it saved. Screenshots and the program's output go to <build>/artefacts/.
+# while the dialog is still open, and checks what it saved; then starts it on a preset database that cannot be read,
+# which it replaces and says so once. Screenshots and the program's output go to <build>/artefacts/.
 #
 #   bash tests/shell/gui/smoke.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
@@ -118,5 +119,32 @@ for element in '<AmpEffectID Value="901"/>' '<CabEffectID Value="810"/>' '<Pedal
     grep -qF "$element" <<< "$state" || fail "the saved state lacks $element (see $artefacts/filterState.xml)"
 done
 grep -q 'name="audioSetup"' "$settings" || fail "no audioSetup saved"
+
+# A preset database that cannot be read is moved aside for the factory one, and the program says so, once, naming
+# the file that keeps it; the next start, on the fresh database, says nothing.
+presets_db="$home/Documents/Brivon/TonzikAmp/Presets/Presets.db"
+echo "not a preset database" > "$presets_db"
+# Returns until no window of these names is left (each box takes the keyboard focus in turn).
+dismiss() {
+    for _ in $(seq 20); do
+        local open=0
+        for box in "$@"; do "$xdrive" gone "$box" 0 > /dev/null || open=1; done
+        [ "$open" -eq 1 ] || return 0
+        "$xdrive" key Return
+        sleep 0.5
+    done
+    return 1
+}
+start_program
+"$xdrive" find "Presets" 20 > /dev/null || fail "the program did not say that the preset database was replaced"
+kept=("$home"/Documents/Brivon/TonzikAmp/Presets/Presets-unreadable-*.db)
+[ -f "${kept[0]}" ] && [ "$(cat "${kept[0]}")" = "not a preset database" ] || fail "the unreadable database was not kept"
+dismiss "Presets" "Audio Device" || fail "the presets and audio device messages did not close"
+quit_program
+start_program
+"$xdrive" find "Audio Device" 20 > /dev/null || fail "the second start did not report the missing audio device"
+"$xdrive" gone "Presets" 0 > /dev/null || fail "the replaced database was reported again"
+dismiss "Audio Device" || fail "the audio device message did not close"
+quit_program
 
 echo "smoke: OK (screenshots in $artefacts/)"
