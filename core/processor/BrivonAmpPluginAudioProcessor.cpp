@@ -520,6 +520,12 @@ void BrivonAmpPluginAudioProcessor::firstPreparation (double sampleRate)
     const char channelState = stageChannelState();
     auto& state = *pluginState;
 
+    // Edits made while no device was open went into the state alone: they are what the user has, and are played
+    // in place of preset 1 below.
+    std::unique_ptr<PluginState> edited;
+    if (state.presetEdited)
+        edited = std::make_unique<PluginState> (*state.createXML (false));
+
     installAmpProcessor (makeAmpPair (DEFAULT_AMP_ID));
     install (pedalProcessor, makePedalPair (DEFAULT_PEDAL_ID));
     install (delayProcessor, EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE));
@@ -577,6 +583,31 @@ void BrivonAmpPluginAudioProcessor::firstPreparation (double sampleRate)
     reverbProcessor->setParameter (0, 0.5f);
     state.reverbMix = 0.5f;
     reverbProcessor->setSwitchFootState (footWord (state.reverbBypass));
+
+    if (edited != nullptr)
+    {
+        // Knobs never touched read as the defaults just recorded, not as 0.
+        const auto fillMissing = [] (PluginState::KnobMap& into, const PluginState::KnobMap& defaults) {
+            for (PluginState::KnobMap::Iterator it (defaults); it.next();)
+                if (! into.contains (it.getKey()))
+                    into.set (it.getKey(), it.getValue());
+        };
+        fillMissing (edited->ampKnobValues, state.ampKnobValues);
+        fillMissing (edited->cabKnobValues, state.cabKnobValues);
+        fillMissing (edited->irLoaderKnobValues, state.irLoaderKnobValues);
+        fillMissing (edited->pedalKnobValues, state.pedalKnobValues);
+        fillMissing (edited->delayKnobValues, state.delayKnobValues);
+        if (edited->irBuffer.getNumSamples() == 0)
+        {
+            // No response of the user's: the built-in one, as above.
+            edited->irBuffer.makeCopyOf (state.irBuffer);
+            edited->irFileName = state.irFileName;
+            edited->irSampleRate = state.irSampleRate;
+            edited->irBitWidth = state.irBitWidth;
+        }
+        applyState (std::move (edited), false, 0);
+        return;
+    }
 
     const auto text = PresetsManager::instance()->getPresetContentByIndex (1);
     if (text.isNotEmpty())

@@ -273,6 +273,7 @@ private:
     bool hasLinkedEditor() const noexcept;
     // The state a block holds, null for a block that is no state document.
     std::unique_ptr<PluginState> stateFromBlock (const void* data, int sizeInBytes);
+    // The default chain and preset 1, or, when the state was edited before any device was open, that state.
     void firstPreparation (double sampleRate);
     char stageChannelState() const;
 

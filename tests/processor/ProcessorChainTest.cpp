@@ -227,6 +227,51 @@ TEST (ProcessorFirstPreparation, AppliesPreset1)
     EXPECT_EQ (p.getReverb()->getParameter (0), 0.2f);
 }
 
+// Edits made while no device is open live in the state alone; the first device played keeps them rather than
+// starting on preset 1.
+TEST (ProcessorFirstPreparation, KeepsWhatWasEditedBeforeAnyDevice)
+{
+    BrivonAmpPluginAudioProcessor p;
+    PlayerStandIn player (p);
+    p.setAmpParam (0, 0.91f);
+    p.setAmpParam (3, 0.12f);
+    p.setPedalParam (1, 0.7f);
+    const int ampId = p.getCurrentState().ampEffectID;
+    player.prepare (48000.0, BLOCK, 1, 2);
+
+    const auto& state = p.getCurrentState();
+    EXPECT_TRUE (state.presetEdited);
+    EXPECT_EQ (state.currentPresetIndex, 0);
+    EXPECT_EQ (state.ampEffectID, ampId);
+    EXPECT_EQ (BrivonAmpPluginAudioProcessor::ampIdPlayedFor (state.ampEffectID), ampId);
+    EXPECT_EQ (state.ampKnobValues[0], 0.91f);
+    EXPECT_EQ (p.getAmplifier()->getParameter (0), 0.91f);
+    EXPECT_EQ (p.getAmplifier()->getParameter (3), 0.12f);
+    EXPECT_EQ (state.pedalKnobValues[1], 0.7f);
+    EXPECT_EQ (p.getPedal()->getParameter (1), 0.7f);
+    // What was never touched starts where it does on every first start, not at 0.
+    EXPECT_EQ (state.pedalKnobValues[0], 0.5f);
+    EXPECT_EQ (p.getPedal()->getParameter (0), 0.5f);
+    EXPECT_EQ (state.delayKnobValues[2], 0.5f);
+    EXPECT_EQ (state.cabKnobValues[1], 20000.0f);
+    EXPECT_EQ (state.irLoaderKnobValues[0], 20000.0f);
+    EXPECT_EQ (state.ampKnobValues.size(), p.getAmplifier()->getParamNum());
+    // The built-in response is there for the impulse-response slot, as on every first start.
+    EXPECT_EQ (state.irFileName, "Default");
+    EXPECT_EQ (state.irBuffer.getNumSamples(), 1211);
+    ASSERT_NE (p.getIRLoader().convertedBuffer, nullptr);
+    EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 1318);
+
+    juce::AudioBuffer<float> buffer (2, BLOCK);
+    const auto pluck = makePluck (48000.0, BLOCK * 4, 1);
+    for (int k = 0; k < 4; ++k)
+    {
+        buffer = blockOf (pluck, k * BLOCK, 2);
+        player.process (buffer);
+        ASSERT_TRUE (allFiniteNormal (buffer.getReadPointer (0), BLOCK));
+    }
+}
+
 // The host prepares the processor before the player does: a preparation like the last, with nothing run or changed
 // in between, leaves everything as it stands; anything between, or another device, and the chain is built again.
 TEST (ProcessorPreparation, AgainForTheSameDeviceWithNothingBetweenChangesNothing)
