@@ -2,6 +2,7 @@
 
 #include "core/catalogue/EffectsManager.h"
 #include "core/catalogue/ResLoader.h"
+#include "core/presets/PresetStatements.h"
 #include "core/presets/PresetUtil.h"
 #include "core/presets/PresetsManager.h"
 #include "core/settings/AppConfig.h"
@@ -114,7 +115,7 @@ void savePresetDialogBoxChosen (int result, BrivonAmpPluginAudioProcessorEditor*
         return;
     }
 
-    const auto failure = PresetActions::updateContent (*presets, presetId, document);
+    const auto failure = PresetStatements::updateContent (*presets, presetId, document);
     if (failure.isNotEmpty())
     {
         // Nothing was stored: the mark stays, so the sound still shows as unsaved.
@@ -139,7 +140,7 @@ void deletePresetDialogBoxChosen (int result, BrivonAmpPluginAudioProcessorEdito
     if (result != 1 || editor == nullptr)
         return;
 
-    const auto failure = PresetActions::deletePreset (*PresetsManager::instance(), presetId);
+    const auto failure = PresetStatements::deletePreset (*PresetsManager::instance(), presetId);
     if (failure.isNotEmpty())
         MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Error",
                                    "The preset could not be deleted.\n" + failure);

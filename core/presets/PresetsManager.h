@@ -11,7 +11,7 @@
 // and the user's own, each a name, a catalog and the preset form of a sound-state document.
 //
 // Queries never fail loudly: a missing row, an unopened database or a failed statement gives the empty answer.
-// The editor's writing statements go through `connection` with bound values and get any failure back as text.
+// The writing statements (PresetStatements) go through `connection` with bound values and give failures as text.
 class PresetsManager : public juce::DeletedAtShutdown
 {
 public:

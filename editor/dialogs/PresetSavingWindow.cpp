@@ -1,5 +1,6 @@
 #include "editor/dialogs/PresetSavingWindow.h"
 
+#include "core/presets/PresetStatements.h"
 #include "core/presets/PresetsManager.h"
 #include "core/settings/Constants.h"
 #include "editor/EditorLayout.h"
@@ -109,8 +110,8 @@ void PresetSavingWindow::saveAndClose()
 
     auto* saved = &host.getCurrentState();
     int newId = 0;
-    const auto failure = PresetActions::insertPreset (*PresetsManager::instance(), name,
-                                                      PresetActions::documentText (*saved), category, newId);
+    const auto failure = PresetStatements::insertPreset (*PresetsManager::instance(), name,
+                                                         PresetActions::documentText (*saved), category, newId);
     if (failure.isNotEmpty())
     {
         // Nothing was stored: say so, and keep what the user typed for another try.

@@ -7,13 +7,13 @@
 #include "EditorFixture.h"
 
 #include "core/midi/MIDIConfig.h"
+#include "core/presets/PresetStatements.h"
 #include "core/presets/PresetUtil.h"
 #include "core/stages/EffectFactory.h"
 #include "editor/EditorLayout.h"
 #include "editor/controls/ParamId.h"
 #include "editor/dialogs/AppInfoComponent.h"
 #include "editor/dialogs/MidiSettingsComponent.h"
-#include "editor/dialogs/PresetActions.h"
 #include "editor/panels/PedalSelector.h"
 #include "models/framework/MultiChannelProcessor.h"
 
@@ -480,9 +480,9 @@ TEST_F (EditorRoutingTest, APresetWhoseAmplifierIsNoneRecallsTheDefaultAmplifier
         ASSERT_NE (document->getChildByName ("AmpEffectID"), nullptr);
         document->getChildByName ("AmpEffectID")->setAttribute ("Value", ampId);
         int rowId = 0;
-        ASSERT_EQ (PresetActions::insertPreset (*presets, "Odd " + juce::String (ampId),
-                                                document->toString (juce::XmlElement::TextFormat().singleLine()), "Odd",
-                                                rowId),
+        ASSERT_EQ (PresetStatements::insertPreset (*presets, "Odd " + juce::String (ampId),
+                                                   document->toString (juce::XmlElement::TextFormat().singleLine()),
+                                                   "Odd", rowId),
                    "");
         MIDIConfig::programChangeConfigs[program]->presetId = rowId;
 

@@ -9,11 +9,11 @@
 #include "EditorFixture.h"
 
 #include "core/midi/MIDIConfig.h"
+#include "core/presets/PresetStatements.h"
 #include "core/presets/PresetUtil.h"
 #include "core/presets/SqliteResultset.h"
 #include "core/processor/ProcessorEditorLink.h"
 #include "editor/controls/ParamId.h"
-#include "editor/dialogs/PresetActions.h"
 
 #include <atomic>
 #include <cmath>
@@ -451,8 +451,8 @@ TEST_F (EditorThreads, ResponseThumbnailsAreReadWhileMidiAndPreparationsReplaceT
         preset.irBitWidth = 24;
         preset.irFileName = "Room " + juce::String (p);
         int id = 0;
-        ASSERT_EQ (PresetActions::insertPreset (*PresetsManager::instance(), preset.irFileName,
-                                                PresetUtil::toText (*preset.createXML (true)), "Rooms", id),
+        ASSERT_EQ (PresetStatements::insertPreset (*PresetsManager::instance(), preset.irFileName,
+                                                   PresetUtil::toText (*preset.createXML (true)), "Rooms", id),
                    "");
         MIDIConfig::programChangeConfigs[1 + p]->presetId = id;
     }

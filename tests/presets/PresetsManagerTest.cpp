@@ -1,9 +1,10 @@
 // PresetsManager on scratch databases: the template copy, the menu order and the previous/next walk, the
-// editor's writing statements with hostile text, failures reported, unreadable files moved aside, and shutdown.
+// writing statements with hostile text, failures reported, unreadable files moved aside, and shutdown.
 
 #include "core/presets/PresetsManager.h"
 #include "PresetTestSupport.h"
 #include "core/presets/PresetConstants.h"
+#include "core/presets/PresetStatements.h"
 #include "core/presets/SqliteResultset.h"
 
 #include <sqlite3.h>
@@ -27,54 +28,26 @@ std::vector<int> idsOf (const juce::Array<PresetItem>& presets)
     return ids;
 }
 
-// The editor's three statements (Save As, Save, Delete), every value bound.
+// The three writing statements (Save As, Save, Delete) as the frame and the dialogs run them.
 juce::String insertPreset (PresetsManager& presets, const juce::String& name, const juce::String& content,
                            const juce::String& catalog)
 {
-    return presets.connection.executeCommands (
-        "INSERT INTO " + TABLE_PRESETS + " (name, content, catalog) VALUES (?, ?, ?)", { name, content, catalog });
+    int id = 0;
+    return PresetStatements::insertPreset (presets, name, content, catalog, id);
 }
 
 juce::String replaceContent (PresetsManager& presets, int id, const juce::String& content)
 {
-    return presets.connection.executeCommands ("UPDATE " + TABLE_PRESETS + " SET content = ? WHERE id = ?",
-                                               { content, id });
+    return PresetStatements::updateContent (presets, id, content);
 }
 
-juce::String deletePreset (PresetsManager& presets, int id)
-{
-    return presets.connection.executeCommands ("DELETE FROM " + TABLE_PRESETS + " WHERE id = ?", { id });
-}
+juce::String deletePreset (PresetsManager& presets, int id) { return PresetStatements::deletePreset (presets, id); }
 
 int idOfName (PresetsManager& presets, const juce::String& name)
 {
     auto rows = presets.connection.executeQuery ("SELECT id FROM " + TABLE_PRESETS + " WHERE name = ?", { name });
     return rows->next() ? rows->getInt (0) : -1;
 }
-
-int presetCount (PresetsManager& presets)
-{
-    auto rows = presets.connection.executeQuery ("SELECT count(*) FROM " + TABLE_PRESETS);
-    return rows->next() ? rows->getInt (0) : -1;
-}
-
-// Destroys the manager and gives what it wrote to standard output.
-std::string shutDown (std::unique_ptr<PresetsManager> presets)
-{
-    testing::internal::CaptureStdout();
-    presets.reset();
-    return testing::internal::GetCapturedStdout();
-}
-
-class FreshDatabase : public ::testing::Test
-{
-protected:
-    void SetUp() override { presets = std::make_unique<PresetsManager> (scratch.presetsFile()); }
-    void TearDown() override { shutDown (std::move (presets)); }
-
-    ScratchFolder scratch;
-    std::unique_ptr<PresetsManager> presets;
-};
 } // namespace
 
 TEST_F (FreshDatabase, CopiesTheTemplateIntoANewPresetsFolder)
