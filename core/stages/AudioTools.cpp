@@ -1,6 +1,6 @@
 #include "core/stages/AudioTools.h"
 
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 #include <array>
 #include <cmath>

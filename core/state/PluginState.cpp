@@ -1,7 +1,7 @@
 #include "core/state/PluginState.h"
 
 #include "core/stages/AudioTools.h"
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 
 #include "core/presets/PresetUtil.h"
 #include "core/stages/AudioTools.h"
-#include "core/state/NumberFormat.h"
 #include "core/state/PluginState.h"
+#include "core/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
