@@ -1,5 +1,7 @@
 #include "core/stages/AudioTools.h"
 
+#include "core/text/AudioBufferXml.h"
+
 #include <soxr.h>
 
 #include <cmath>
@@ -10,7 +12,7 @@ namespace
 {
 // Far beyond any response worth convolving (about 6 minutes at 48000 Hz), but a bound, so that a file with an
 // absurd rate in its header cannot make the conversion ask for gigabytes.
-constexpr int MAX_CONVERTED_SAMPLES = 8 * AudioTools::MAX_IR_SAMPLES;
+constexpr int MAX_CONVERTED_SAMPLES = 8 * AudioBufferXml::MAX_IR_SAMPLES;
 
 // A deep copy: makeCopyOf gives the new buffer memory of its own even when the source refers to the caller's.
 std::unique_ptr<juce::AudioBuffer<float>> copyOf (const juce::AudioBuffer<float>& buffer)

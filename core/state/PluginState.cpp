@@ -1,6 +1,6 @@
 #include "core/state/PluginState.h"
 
-#include "core/stages/AudioTools.h"
+#include "core/text/AudioBufferXml.h"
 #include "core/text/NumberFormat.h"
 
 namespace
@@ -173,7 +173,7 @@ PluginState::PluginState (const juce::XmlElement& document, const juce::AudioBuf
         {
             if (decodedResponse != nullptr)
                 irBuffer.makeCopyOf (*decodedResponse);
-            else if (auto buffer = AudioTools::xmlToAudioBuffer (*data);
+            else if (auto buffer = AudioBufferXml::xmlToAudioBuffer (*data);
                      buffer != nullptr && buffer->getNumSamples() > 0)
                 irBuffer = std::move (*buffer);
         }
@@ -210,7 +210,7 @@ std::unique_ptr<juce::XmlElement> PluginState::createXML (bool asPreset) const
         loader->setAttribute (ATTR_SAMPLERATE, NumberFormat::twoDecimals (irSampleRate));
         loader->setAttribute (ATTR_BIT_WIDTH, irBitWidth);
         loader->setAttribute (ATTR_FILE_NAME, irFileName);
-        loader->addChildElement (AudioTools::audioBufferToXml (irBuffer).release());
+        loader->addChildElement (AudioBufferXml::audioBufferToXml (irBuffer).release());
         root->prependChildElement (loader);
         prependKnobs (*root, TAG_IRLOADER_KNOB_VALUES, irLoaderKnobValues);
     }

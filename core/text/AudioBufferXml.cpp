@@ -1,4 +1,4 @@
-#include "core/stages/AudioTools.h"
+#include "core/text/AudioBufferXml.h"
 
 #include "core/text/NumberFormat.h"
 
@@ -86,7 +86,7 @@ void floatToLittleEndian (float value, char* bytes)
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> AudioTools::audioBufferToXml (const juce::AudioBuffer<float>& buffer)
+std::unique_ptr<juce::XmlElement> AudioBufferXml::audioBufferToXml (const juce::AudioBuffer<float>& buffer)
 {
     auto root = std::make_unique<juce::XmlElement> (TAG_AUDIO_BUF_ROOT);
     const int numSamples = buffer.getNumSamples();
@@ -108,7 +108,7 @@ std::unique_ptr<juce::XmlElement> AudioTools::audioBufferToXml (const juce::Audi
     return root;
 }
 
-std::unique_ptr<juce::AudioBuffer<float>> AudioTools::xmlToAudioBuffer (const juce::XmlElement& element)
+std::unique_ptr<juce::AudioBuffer<float>> AudioBufferXml::xmlToAudioBuffer (const juce::XmlElement& element)
 {
     if (! element.getTagName().equalsIgnoreCase (TAG_AUDIO_BUF_ROOT))
         return nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// The "AudioBufferData" element that carries a user impulse response inside a sound-state document:
+// attribute "NumSamples" and one "Channel" child per channel ("Index", and "Data": the samples as
+// little-endian 32-bit floats in standard Base64), highest channel first.
+namespace AudioBufferXml
+{
+inline const juce::String TAG_AUDIO_BUF_ROOT ("AudioBufferData");
+inline const juce::String TAG_CHANNEL ("Channel");
+inline const juce::Identifier ATTR_NUM_SAMPLES ("NumSamples");
+inline const juce::Identifier ATTR_INDEX ("Index");
+inline const juce::Identifier ATTR_DATA ("Data");
+
+// No response the program loads is longer: the impulse-response loader refuses files over
+// 2097152 bytes, and no PCM file of that size holds more samples per channel.
+constexpr int MAX_IR_SAMPLES = 2097152;
+
+std::unique_ptr<juce::XmlElement> audioBufferToXml (const juce::AudioBuffer<float>& buffer);
+
+// The buffer an "AudioBufferData" element describes, or null: for another tag, for "Data" that is not
+// Base64, and, as documents come from files a user can edit, for anything that does not describe a
+// whole buffer (a channel index outside the buffer, fewer than NumSamples samples in a "Data",
+// NumSamples above MAX_IR_SAMPLES, a sample that is not a finite number). A NumSamples of 0 or less
+// gives a buffer of no samples.
+std::unique_ptr<juce::AudioBuffer<float>> xmlToAudioBuffer (const juce::XmlElement& element);
+} // namespace AudioBufferXml
