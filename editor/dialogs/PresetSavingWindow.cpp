@@ -1,7 +1,7 @@
 #include "editor/dialogs/PresetSavingWindow.h"
 
 #include "core/presets/PresetsManager.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/MaskView.h"
 #include "editor/dialogs/MessageBoxes.h"
