@@ -16,6 +16,7 @@
 #include "core/processor/ProcessorEditorLink.h"
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/PluginEditor.h"
 
 #include <benchmark/benchmark.h>

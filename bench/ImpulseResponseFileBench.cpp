@@ -10,6 +10,7 @@
 #include "core/processor/BrivonAmpPluginAudioProcessor.h"
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/PluginEditor.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/stages/AudioTools.h"
+#include "core/text/AudioBufferXml.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -12,8 +12,8 @@
 class ImpulseResponseFile
 {
 public:
-    static constexpr juce::int64 MAX_FILE_BYTES = 2097152;         // 2 MiB
-    static constexpr int MAX_SAMPLES = AudioTools::MAX_IR_SAMPLES; // a channel; no PCM file of 2 MiB holds more
+    static constexpr juce::int64 MAX_FILE_BYTES = 2097152;             // 2 MiB
+    static constexpr int MAX_SAMPLES = AudioBufferXml::MAX_IR_SAMPLES; // a channel; no PCM file of 2 MiB holds more
     static constexpr int MAX_CHANNELS = 8;
     static constexpr double MIN_SAMPLE_RATE = 8000.0;
     static constexpr double MAX_SAMPLE_RATE = 384000.0;

@@ -8,6 +8,7 @@
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
 #include "core/stages/EffectFactory.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/ImpulseResponseFile.h"
 #include "editor/controls/ParamId.h"

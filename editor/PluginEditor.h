@@ -5,6 +5,7 @@
 #include "core/processor/ProcessorEditorLink.h"
 #include "core/settings/Constants.h"
 #include "core/state/PluginState.h"
+#include "editor/ComponentIds.h"
 #include "editor/MaskView.h"
 #include "editor/bars/BottomBar.h"
 #include "editor/bars/TopToolBar.h"

@@ -3,7 +3,7 @@
 #include "core/catalogue/DataRoot.h"
 #include "core/catalogue/ResLoader.h"
 #include "core/common/SingletonSlot.h"
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "models/effects/TapeDelay.h"
 #include "models/pedals/AffinityBoost.h"
 #include "models/pedals/Enhancer.h"

@@ -2,7 +2,7 @@
 
 #include "core/common/SingletonSlot.h"
 #include "core/settings/AppConfig.h"
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 #include <mutex>
 #include <thread>

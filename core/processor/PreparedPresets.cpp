@@ -4,7 +4,7 @@
 #include "core/presets/PresetUtil.h"
 #include "core/presets/PresetsManager.h"
 #include "core/processor/BrivonAmpPluginAudioProcessor.h"
-#include "core/stages/AudioTools.h"
+#include "core/text/AudioBufferXml.h"
 #include "core/state/PluginState.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ void takeOutResponseData (juce::XmlElement& document)
             continue;
         if (auto* data = child->getFirstChildElement())
             for (auto* channel : data->getChildIterator())
-                channel->removeAttribute (AudioTools::ATTR_DATA);
+                channel->removeAttribute (AudioBufferXml::ATTR_DATA);
         return; // the first one is the one read
     }
 }

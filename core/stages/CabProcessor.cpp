@@ -3,6 +3,7 @@
 #include "BuiltInResponses.h"
 #include "core/stages/AudioTools.h"
 #include "core/stages/FilterGlide.h"
+#include "core/text/AudioBufferXml.h"
 #include "dsp/CabFilterDesign.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -134,7 +135,7 @@ juce::AudioBuffer<float> CabProcessor::readCabinetResponse (int cabinetId, doubl
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (new juce::MemoryInputStream (wavBytes, false), true));
     if (reader == nullptr || reader->numChannels == 0 || reader->lengthInSamples <= 0
-        || reader->lengthInSamples > AudioTools::MAX_IR_SAMPLES || ! (reader->sampleRate > 0.0))
+        || reader->lengthInSamples > AudioBufferXml::MAX_IR_SAMPLES || ! (reader->sampleRate > 0.0))
         return {};
 
     juce::AudioBuffer<float> response (juce::jmin (2, (int) reader->numChannels), (int) reader->lengthInSamples);

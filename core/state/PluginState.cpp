@@ -1,7 +1,7 @@
 #include "core/state/PluginState.h"
 
-#include "core/stages/AudioTools.h"
-#include "core/state/NumberFormat.h"
+#include "core/text/AudioBufferXml.h"
+#include "core/text/NumberFormat.h"
 
 namespace
 {
@@ -113,7 +113,7 @@ void limitToUnit (PluginState::KnobMap& map)
 bool storesResponse (const juce::XmlElement& data)
 {
     return data.getNumChildElements() > 0
-           || NumberFormat::readInt (data.getStringAttribute (AudioTools::ATTR_NUM_SAMPLES)) != 0;
+           || NumberFormat::readInt (data.getStringAttribute (AudioBufferXml::ATTR_NUM_SAMPLES)) != 0;
 }
 
 // Entries are set over what the map holds; defaults the list does not mention stay.
@@ -180,9 +180,9 @@ PluginState::PluginState (const juce::XmlElement& document, const juce::AudioBuf
         {
             std::unique_ptr<juce::AudioBuffer<float>> decoded;
             if (decodedResponse == nullptr)
-                decoded = AudioTools::xmlToAudioBuffer (*data);
+                decoded = AudioBufferXml::xmlToAudioBuffer (*data);
             const auto* response = decodedResponse != nullptr ? decodedResponse : decoded.get();
-            refused = response == nullptr || ! AudioTools::isInstallableResponse (*response, rate);
+            refused = response == nullptr || ! AudioBufferXml::isInstallableResponse (*response, rate);
             if (! refused && decoded != nullptr)
                 irBuffer = std::move (*decoded);
             else if (! refused)
@@ -234,7 +234,7 @@ std::unique_ptr<juce::XmlElement> PluginState::createXML (bool asPreset) const
         loader->setAttribute (ATTR_SAMPLERATE, NumberFormat::twoDecimals (irSampleRate));
         loader->setAttribute (ATTR_BIT_WIDTH, irBitWidth);
         loader->setAttribute (ATTR_FILE_NAME, irFileName);
-        loader->addChildElement (AudioTools::audioBufferToXml (irBuffer).release());
+        loader->addChildElement (AudioBufferXml::audioBufferToXml (irBuffer).release());
         root->prependChildElement (loader);
         prependKnobs (*root, TAG_IRLOADER_KNOB_VALUES, irLoaderKnobValues);
     }

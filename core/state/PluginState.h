@@ -94,7 +94,7 @@ struct PluginState
     // Reads a document of either form. Never fails: a missing element leaves its field at the
     // document default (the new-state value, except cabEffectID 1), unreadable numbers read as 0, and every value
     // but the frequencies is limited to its knob's range (KnobRange). A stored impulse response is held to the
-    // rulings for response files (AudioTools::isInstallableResponse, finite samples): one that fails them, or
+    // rulings for response files (AudioBufferXml::isInstallableResponse, finite samples): one that fails them, or
     // that does not decode, is no response, and its rate, bit width and file name are not taken either.
     explicit PluginState (const juce::XmlElement& document);
     // The same, with the response this document's impulse-response data decodes to already decoded.

@@ -1,7 +1,7 @@
 #include "editor/bars/BottomBar.h"
 
 #include "core/catalogue/ResLoader.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/controls/ParamId.h"
 

@@ -1,7 +1,7 @@
 #include "editor/bars/TopToolBar.h"
 
 #include "core/catalogue/ResLoader.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 
 std::unique_ptr<juce::DrawableButton> createPresetSwitchButton (bool up, int)

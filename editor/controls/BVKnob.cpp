@@ -1,7 +1,7 @@
 #include "editor/controls/BVKnob.h"
 
 #include "core/catalogue/ResLoader.h"
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "editor/controls/CatalogueAttributes.h"
 #include "editor/controls/Filmstrip.h"
 #include "editor/controls/ParamId.h"

@@ -1,6 +1,6 @@
 #include "editor/controls/CatalogueAttributes.h"
 
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 juce::Rectangle<int> CatalogueAttributes::readBounds (const juce::XmlElement& element)
 {

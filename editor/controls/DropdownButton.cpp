@@ -2,7 +2,7 @@
 
 #include "core/catalogue/EffectsManager.h"
 #include "core/presets/PresetsManager.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/look/BrivonLookAndFeel.h"
 
 #include <cmath>

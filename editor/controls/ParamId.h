@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "editor/dialogs/MidiSettingContainer.h"
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/dialogs/MidiSettingsComponent.h"
 
 MidiSettingContainer::MidiSettingContainer (MidiSettingsComponent& dialog)

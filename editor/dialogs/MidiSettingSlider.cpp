@@ -1,7 +1,7 @@
 #include "editor/dialogs/MidiSettingSlider.h"
 
 #include "core/midi/MIDIConfig.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/dialogs/MidiTableCells.h"
 
 MidiSettingSlider::MidiSettingSlider (bool percent)

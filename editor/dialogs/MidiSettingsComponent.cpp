@@ -3,7 +3,7 @@
 #include "core/midi/MIDIConfig.h"
 #include "core/processor/ProcessorEditorLink.h"
 #include "core/settings/AppConfig.h"
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "editor/EditorLayout.h"
 #include "editor/MaskView.h"
 #include "editor/dialogs/MessageBoxes.h"

@@ -2,7 +2,7 @@
 
 #include "core/presets/PresetStatements.h"
 #include "core/presets/PresetsManager.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/MaskView.h"
 #include "editor/dialogs/MessageBoxes.h"

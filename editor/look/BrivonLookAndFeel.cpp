@@ -1,6 +1,6 @@
 #include "editor/look/BrivonLookAndFeel.h"
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/look/CatalogEditLabel.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 // The one look of the program: a dark colour table, the default typeface, and the drawing of the framework's
 // buttons, alert boxes, text editors, value bubbles, menus, combo boxes, sliders, tabs, table headers and
-// call-out boxes. Some operations single out components by their component id or name (core/settings/Constants.h).
+// call-out boxes. Some operations single out components by their component id or name (editor/ComponentIds.h).
 class BrivonLookAndFeel : public juce::LookAndFeel_V4
 {
 public:

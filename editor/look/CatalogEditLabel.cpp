@@ -1,6 +1,6 @@
 #include "editor/look/CatalogEditLabel.h"
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 
 juce::TextEditor* CatalogEditLabel::createEditorComponent()
 {

@@ -1,7 +1,7 @@
 #include "editor/panels/BVAmplifier.h"
 
 #include "core/catalogue/ResLoader.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/controls/CatalogueAttributes.h"
 #include "editor/panels/PanelParts.h"

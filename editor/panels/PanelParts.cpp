@@ -1,6 +1,6 @@
 #include "editor/panels/PanelParts.h"
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/controls/CatalogueAttributes.h"
 #include "editor/controls/ParamId.h"
 

@@ -1,7 +1,7 @@
 #include "editor/panels/PedalSelector.h"
 
 #include "core/catalogue/EffectsManager.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/panels/PanelParts.h"
 

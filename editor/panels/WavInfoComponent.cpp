@@ -1,6 +1,6 @@
 #include "editor/panels/WavInfoComponent.h"
 
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "editor/EditorLayout.h"
 
 namespace Layout = EditorLayout::IRLoaderPanel;

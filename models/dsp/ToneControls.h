@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/dsp/FilterSection.h"
-#include "models/framework/AmpSkeleton.h"
+#include "models/dsp/SmoothedValue.h"
 
 // Bass, middle and treble as a tone stack sees them; a model without a middle control leaves it at 0.
 struct ToneControls

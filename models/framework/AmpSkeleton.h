@@ -1,36 +1,10 @@
 #pragma once
 
+#include "models/dsp/SmoothedValue.h"
 #include "models/framework/IAudioProcessor.h"
 
 #include <atomic>
 #include <cstring>
-
-// A value that glides toward its target by 0.0001 per processed sample.
-struct SmoothedValue
-{
-    static constexpr float STEP = 0.0001f;
-
-    float target = 0.0f;
-    float value = 0.0f;
-
-    // One step; true while the value has still not arrived, which is when dependent coefficients are rebuilt.
-    inline bool step() noexcept
-    {
-        if (value < target)
-        {
-            value += STEP;
-            if (value >= target)
-                value = target;
-        }
-        else if (value > target)
-        {
-            value -= STEP;
-            if (value <= target)
-                value = target;
-        }
-        return value != target;
-    }
-};
 
 // The foot-switch word as the other threads see it. A change of bits 28 to 31 is queued and the audio thread
 // turns it into a fade at its next block, so the fade state has one owner.

@@ -3,7 +3,7 @@
 
 #include "DialogTestSupport.h"
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/dialogs/PresetSavingWindow.h"
 #include "editor/look/CatalogEditLabel.h"

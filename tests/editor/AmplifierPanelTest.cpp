@@ -3,7 +3,7 @@
 
 #include "PanelTestSupport.h"
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/controls/ParamId.h"
 #include "editor/panels/BVAmplifier.h"

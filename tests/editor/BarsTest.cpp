@@ -4,8 +4,8 @@
 
 #include "EditorTestSupport.h"
 
-#include "core/settings/Constants.h"
 #include "core/state/PluginState.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/bars/BottomBar.h"
 #include "editor/bars/TopToolBar.h"

@@ -4,7 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "core/presets/PresetsManager.h"
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/controls/DropdownButton.h"
 #include "editor/look/BrivonLookAndFeel.h"
 

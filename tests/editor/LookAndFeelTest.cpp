@@ -3,7 +3,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "core/settings/Constants.h"
+#include "editor/ComponentIds.h"
 #include "editor/look/BrivonLookAndFeel.h"
 #include "editor/look/CatalogEditLabel.h"
 

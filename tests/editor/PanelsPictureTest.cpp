@@ -5,8 +5,8 @@
 
 #include "PanelTestSupport.h"
 
-#include "core/settings/Constants.h"
 #include "core/state/PluginState.h"
+#include "editor/ComponentIds.h"
 #include "editor/EditorLayout.h"
 #include "editor/look/BrivonLookAndFeel.h"
 #include "editor/panels/BVAmplifier.h"

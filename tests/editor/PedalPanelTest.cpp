@@ -3,8 +3,8 @@
 
 #include "PanelTestSupport.h"
 
-#include "core/settings/Constants.h"
 #include "core/state/PluginState.h"
+#include "editor/ComponentIds.h"
 #include "editor/controls/ParamId.h"
 #include "editor/panels/PedalComponent.h"
 #include "editor/panels/PedalSelector.h"

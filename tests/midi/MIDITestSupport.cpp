@@ -1,7 +1,7 @@
 #include "MIDITestSupport.h"
 
 #include "core/presets/SqliteResultset.h"
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 [[maybe_unused]] static auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 

@@ -2,9 +2,9 @@
 // the defensive decoding of the impulse response that a user-edited file may carry.
 
 #include "core/presets/PresetUtil.h"
-#include "core/stages/AudioTools.h"
-#include "core/state/NumberFormat.h"
 #include "core/state/PluginState.h"
+#include "core/text/AudioBufferXml.h"
+#include "core/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -278,7 +278,7 @@ TEST (SoundStateDocument, ImpulseResponseChannelsAreLittleEndianBase64HighestCha
 
     juce::AudioBuffer<float> three (1, 3);
     three.clear();
-    const auto element = AudioTools::audioBufferToXml (three);
+    const auto element = AudioBufferXml::audioBufferToXml (three);
     EXPECT_EQ (element->getFirstChildElement()->getStringAttribute ("Data"), "AAAAAAAAAAAAAAAA");
 
     const PluginState back (*document);
@@ -676,7 +676,7 @@ TEST (SoundStateReading, AStoredResponseIsHeldToTheRulingsOfResponseFiles)
         // The decoder alone refuses more channels than that, before it decodes or allocates anything.
         const auto document = parse (text);
         const auto* element = document->getChildByName ("IRLoader")->getFirstChildElement();
-        EXPECT_EQ (AudioTools::xmlToAudioBuffer (*element) == nullptr, element->getNumChildElements() > 8) << c.what;
+        EXPECT_EQ (AudioBufferXml::xmlToAudioBuffer (*element) == nullptr, element->getNumChildElements() > 8) << c.what;
     }
 }
 
@@ -696,7 +696,7 @@ TEST (SoundStateReading, ResponseDataReadsAsTheFrameworksBase64Decoder)
             juce::MemoryOutputStream out (reference, false);
             readable = juce::Base64::convertFromBase64 (out, data);
         }
-        const auto buffer = AudioTools::xmlToAudioBuffer (*parse (bufferData ("1", channel ("0", data))));
+        const auto buffer = AudioBufferXml::xmlToAudioBuffer (*parse (bufferData ("1", channel ("0", data))));
         if (! readable || reference.getSize() < 4)
         {
             EXPECT_EQ (buffer, nullptr) << data;
@@ -717,26 +717,26 @@ TEST (SoundStateReading, ResponseDataReadsAsTheFrameworksBase64Decoder)
 TEST (SoundStateReading, TheDecoderTakesWhatTheFormatAllows)
 {
     // Longer data than NumSamples: the first samples count. Equal indices: the later child wins.
-    auto buffer = AudioTools::xmlToAudioBuffer (*parse (
+    auto buffer = AudioBufferXml::xmlToAudioBuffer (*parse (
         bufferData ("1", channel ("0", base64OfFloats ({ 0.5f, 0.25f })) + channel ("0", base64OfFloats ({ -1.0f })))));
     ASSERT_NE (buffer, nullptr);
     ASSERT_EQ (buffer->getNumChannels(), 2);
     EXPECT_EQ (buffer->getSample (0, 0), -1.0f);
     EXPECT_EQ (buffer->getSample (1, 0), 0.0f);
 
-    EXPECT_NE (AudioTools::xmlToAudioBuffer (
+    EXPECT_NE (AudioBufferXml::xmlToAudioBuffer (
                    *parse (bufferData ("1", channel ("0", "AACAPw==")).replace ("AudioBufferData", "audiobufferdata"))),
                nullptr);
-    EXPECT_EQ (AudioTools::xmlToAudioBuffer (*parse ("<Other NumSamples=\"0\"/>")), nullptr);
+    EXPECT_EQ (AudioBufferXml::xmlToAudioBuffer (*parse ("<Other NumSamples=\"0\"/>")), nullptr);
 
     // The longest response the loader can produce still comes through whole.
-    juce::AudioBuffer<float> longest (1, AudioTools::MAX_IR_SAMPLES);
+    juce::AudioBuffer<float> longest (1, AudioBufferXml::MAX_IR_SAMPLES);
     for (int i = 0; i < longest.getNumSamples(); ++i)
         longest.setSample (0, i, (float) (i % 1000) / 1000.0f);
-    const auto decoded = AudioTools::xmlToAudioBuffer (*AudioTools::audioBufferToXml (longest));
+    const auto decoded = AudioBufferXml::xmlToAudioBuffer (*AudioBufferXml::audioBufferToXml (longest));
     ASSERT_NE (decoded, nullptr);
-    ASSERT_EQ (decoded->getNumSamples(), AudioTools::MAX_IR_SAMPLES);
-    EXPECT_EQ (decoded->getSample (0, AudioTools::MAX_IR_SAMPLES - 1),
-               longest.getSample (0, AudioTools::MAX_IR_SAMPLES - 1));
+    ASSERT_EQ (decoded->getNumSamples(), AudioBufferXml::MAX_IR_SAMPLES);
+    EXPECT_EQ (decoded->getSample (0, AudioBufferXml::MAX_IR_SAMPLES - 1),
+               longest.getSample (0, AudioBufferXml::MAX_IR_SAMPLES - 1));
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include "models/amps/carvin/CarvinToneStack.h"
 #include "models/dsp/FilterSection.h"
 #include "models/dsp/Oversampler.h"
-#include "models/dsp/ToneStackChannel.h"
+#include "models/framework/ToneStackChannel.h"
 
 // The lead channel of CarvinLegacy: six fixed sections, a hard clip at the eightfold rate, the fourth-order tone
 // stack it shares with the clean channel and the shared presence network.

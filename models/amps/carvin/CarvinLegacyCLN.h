@@ -2,7 +2,7 @@
 
 #include "models/amps/carvin/CarvinToneStack.h"
 #include "models/dsp/FilterSection.h"
-#include "models/dsp/ToneStackChannel.h"
+#include "models/framework/ToneStackChannel.h"
 
 // The clean channel of CarvinLegacy: a linear chain (no waveshaper, no oversampling) whose "Presence" picks one
 // of two bright sections.

@@ -3,7 +3,7 @@
 #include "models/amps/mesa/MesaToneStack.h"
 #include "models/dsp/Oversampler.h"
 #include "models/dsp/Tapers.h"
-#include "models/dsp/ToneStackChannel.h"
+#include "models/framework/ToneStackChannel.h"
 
 // What the two MesaF100 channels share: the five knobs with their tone tapers, the third-order tone stack (each
 // channel on its own smoothed values) and the oversampler. Each channel keeps its sections, gains, waveshaper

@@ -1,4 +1,4 @@
-#include "core/state/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
