@@ -77,7 +77,7 @@ echo "== ThreadSanitizer build of the suites where threads meet (build-tsan/)"
 # build's generator.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF \
     -DTONZIK_ARTWORK_GENERATOR="$PWD/build/tools/artwork/artwork_generator"
-cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs test_shell test_state \
+cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs test_shell test_settings \
     test_catalogue test_editor
 tsan() {
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
@@ -87,7 +87,7 @@ tsan test_processor
 tsan test_midi
 tsan test_dialogs
 tsan test_shell
-tsan test_state 'AppConfigTest.ThreadsSavingAtOnceLoseNothing'
+tsan test_settings 'AppConfigTest.ThreadsSavingAtOnceLoseNothing'
 tsan test_catalogue 'CatalogueTest.SingletonsAreCreatedOnceAcrossThreadsAndClearedWhenDeleted'
 tsan test_editor 'EditorThreads.*:EditorRoutingTest.*:EditorImpulseResponseTest.*:EditorPresetFlowsTest.*'
 
