@@ -2,8 +2,8 @@
 // for any response length and any sequence of call sizes, and its state across clearHistory, init and reset.
 
 #include "dsp/PartitionedConvolver.h"
+#include "../stages/StageTestUtils.h"
 #include "SignalHelpers.h"
-#include "StageTestUtils.h"
 
 #include <gtest/gtest.h>
 
