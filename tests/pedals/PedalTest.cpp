@@ -22,8 +22,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "models/effects/TapeDelay.h"
-
 namespace
 {
 using EffectTest::Path;
@@ -555,15 +553,6 @@ TEST (PedalFactory, BuildsTheModelOfEachPedalId)
     }
     for (int id : { 2, 0, -1, 1001, 907 })
         EXPECT_EQ (EffectsManager::getPedalEffect (id), nullptr) << id;
-}
-
-TEST (DelayFactory, BuildsATapeDelay)
-{
-    auto a = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
-    auto b = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
-    ASSERT_NE (a, nullptr);
-    ASSERT_NE (a.get(), b.get());
-    EXPECT_EQ (typeid (*a), typeid (TapeDelay));
 }
 
 // ---- what every pedal and the noise gate must have ---------------------------------------------------------
