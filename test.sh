@@ -74,11 +74,11 @@ echo "== ThreadSanitizer build of the suites where threads meet (build-tsan/)"
 # places and withdraws learn requests while controllers arrive on another thread; the about panel's check reports
 # from its worker. The editor writes into the sound state and the stages while MIDI program changes apply presets
 # on the audio thread. The dialog and editor tests need the editor and with it the logo: drawn by the Release
-# build's generator.
+# build's generator. The update check reports from its worker, also while it is cancelled and destroyed.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONZIK_TSAN=ON -DTONZIK_BUILD_BENCH=OFF \
     -DTONZIK_ARTWORK_GENERATOR="$PWD/build/tools/artwork/artwork_generator"
-cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs test_shell test_state \
-    test_catalogue test_editor
+cmake --build build-tsan -j"$JOBS" --target test_processor test_midi test_dialogs test_shell test_update \
+    test_settings test_catalogue test_editor
 tsan() {
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
         "build-tsan/tests/$1" --gtest_brief=1 ${2:+--gtest_filter="$2"} || status=1
@@ -87,7 +87,8 @@ tsan test_processor
 tsan test_midi
 tsan test_dialogs
 tsan test_shell
-tsan test_state 'AppConfigTest.ThreadsSavingAtOnceLoseNothing'
+tsan test_update
+tsan test_settings 'AppConfigTest.ThreadsSavingAtOnceLoseNothing'
 tsan test_catalogue 'CatalogueTest.SingletonsAreCreatedOnceAcrossThreadsAndClearedWhenDeleted'
 tsan test_editor 'EditorThreads.*:EditorRoutingTest.*:EditorImpulseResponseTest.*:EditorPresetFlowsTest.*'
 

@@ -4,7 +4,7 @@
 
 #include "DialogTestSupport.h"
 
-#include "../shell/LocalHttpServer.h"
+#include "../update/LocalHttpServer.h"
 
 #include "core/settings/Constants.h"
 #include "editor/EditorLayout.h"

@@ -1,7 +1,8 @@
 // The tape delay: echo time and its wobble, feedback limit, mix law, glides, foot-switch fades, routing by
-// channel state, sample-rate changes, stored values outside 0..1, long runs and allocations.
+// channel state, sample-rate changes, stored values outside 0..1, long runs and allocations, and the delay factory.
 
 #include "StereoEffectTestUtils.h"
+#include "core/catalogue/EffectsManager.h"
 #include "models/effects/TapeDelay.h"
 #include "models/effects/TapeDelayLine.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 
 namespace
 {
@@ -445,5 +447,14 @@ TEST (TapeDelay, InterfaceAnswers)
     delay.audioInit (0.0f, nullptr, 3, 0, 0);
     EXPECT_EQ (delay.getSamplerate(), 8000.0f);
     EXPECT_EQ (delay.getLeftLine().bufferLength(), 24000);
+}
+
+TEST (DelayFactory, BuildsATapeDelay)
+{
+    auto a = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
+    auto b = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (a.get(), b.get());
+    EXPECT_EQ (typeid (*a), typeid (TapeDelay));
 }
 } // namespace

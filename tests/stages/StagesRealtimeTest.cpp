@@ -5,7 +5,6 @@
 #include "StageTestUtils.h"
 #include "core/stages/CabProcessor.h"
 #include "core/stages/IRLoader.h"
-#include "dsp/PartitionedConvolver.h"
 
 #include <gtest/gtest.h>
 
@@ -97,30 +96,4 @@ TEST (StagesRealtime, ImpulseResponseStageDoesNotAllocateWhileItsFiltersGlide)
     const AllocationCounter counter;
     loader.process (audio, false);
     EXPECT_EQ (counter.count(), 0);
-}
-
-// Every transform size the block sizes give, with and without the tail of long partitions, from the first call.
-TEST (StagesRealtime, PartitionedConvolverDoesNotAllocateAtAnyBlockSize)
-{
-    if (! allocationCountingAvailable())
-        GTEST_SKIP() << "allocation counting is off under the sanitizers";
-
-    const auto noise = makePluck (48000.0, 40000, 5);
-    for (int length : { 1400, 48000 })
-        for (int blockSize : { 1, 64, 128, 256, 1000, 4096, 8192 })
-        {
-            SCOPED_TRACE (testing::Message() << "length " << length << ", block " << blockSize);
-            const auto response = makeTestResponse (length);
-            PartitionedConvolver convolver;
-            convolver.init (blockSize, response.data(), length);
-            std::vector<float> out (noise.size());
-
-            AllocationCounter counter;
-            for (int start = 0; start < (int) noise.size(); start += blockSize)
-                convolver.process (noise.data() + start, out.data() + start,
-                                   std::min (blockSize, (int) noise.size() - start));
-            convolver.clearHistory();
-            convolver.process (noise.data(), out.data(), 3 * blockSize + 5);
-            EXPECT_EQ (counter.count(), 0);
-        }
 }

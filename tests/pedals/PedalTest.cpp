@@ -1,9 +1,9 @@
 // The drive pedals: the mono protocol and its on and off timing (which differ between the pedals), their small-
 // signal gains against the analog prototypes, Enhancer's switches, Green9's curve regions, AffinityBoost's limits,
-// the pedal factory, and the properties every stage of this folder's models must have.
+// the pedal factory, and the properties every pedal must have, as the noise gate before them must.
 
+#include "../effects/EffectTestUtils.h"
 #include "AllocationCounter.h"
-#include "EffectTestUtils.h"
 #include "SignalHelpers.h"
 #include "core/catalogue/EffectsManager.h"
 #include "core/stages/EffectFactory.h"
@@ -21,8 +21,6 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
-
-#include "models/effects/TapeDelay.h"
 
 namespace
 {
@@ -557,16 +555,7 @@ TEST (PedalFactory, BuildsTheModelOfEachPedalId)
         EXPECT_EQ (EffectsManager::getPedalEffect (id), nullptr) << id;
 }
 
-TEST (DelayFactory, BuildsATapeDelay)
-{
-    auto a = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
-    auto b = EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE);
-    ASSERT_NE (a, nullptr);
-    ASSERT_NE (a.get(), b.get());
-    EXPECT_EQ (typeid (*a), typeid (TapeDelay));
-}
-
-// ---- what every model of this folder must have -------------------------------------------------------------
+// ---- what every pedal and the noise gate must have ---------------------------------------------------------
 
 // The noise gate (-2, run as its pair runs an instance) and the three pedals.
 const int STAGE_IDS[] = { -2, 3, 29, 1002 };

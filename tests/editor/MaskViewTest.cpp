@@ -1,7 +1,7 @@
 // The editor's overlay: where it puts a dialog, the clicks it keeps from the editor, and the dialogs it deletes
 // when it is dismissed or destroyed.
 
-#include "DialogTestSupport.h"
+#include "../dialogs/DialogTestSupport.h"
 
 #include "editor/EditorLayout.h"
 #include "editor/MaskView.h"

@@ -1,9 +1,11 @@
 // The partitioned convolver under the user impulse response and the cabinet: exact against a direct convolution
-// for any response length and any sequence of call sizes, and its state across clearHistory, init and reset.
+// for any response length and any sequence of call sizes, its state across clearHistory, init and reset, and no
+// allocation once it is set up.
 
 #include "dsp/PartitionedConvolver.h"
+#include "../stages/StageTestUtils.h"
+#include "AllocationCounter.h"
 #include "SignalHelpers.h"
-#include "StageTestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +171,30 @@ TEST (PartitionedConvolver, ClearHistoryInitAndResetEachStartFromSilence)
         convolver.process (noise.data(), out.data(), 500);
         EXPECT_EQ (peakOf (out), 0.0f);
     }
+}
+
+// Every transform size the block sizes give, with and without the tail of long partitions, from the first call.
+TEST (PartitionedConvolver, DoesNotAllocateAtAnyBlockSize)
+{
+    if (! allocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is off under the sanitizers";
+
+    const auto noise = makePluck (48000.0, 40000, 5);
+    for (int length : { 1400, 48000 })
+        for (int blockSize : { 1, 64, 128, 256, 1000, 4096, 8192 })
+        {
+            SCOPED_TRACE (testing::Message() << "length " << length << ", block " << blockSize);
+            const auto response = makeTestResponse (length);
+            PartitionedConvolver convolver;
+            convolver.init (blockSize, response.data(), length);
+            std::vector<float> out (noise.size());
+
+            AllocationCounter counter;
+            for (int start = 0; start < (int) noise.size(); start += blockSize)
+                convolver.process (noise.data() + start, out.data() + start,
+                                   std::min (blockSize, (int) noise.size() - start));
+            convolver.clearHistory();
+            convolver.process (noise.data(), out.data(), 3 * blockSize + 5);
+            EXPECT_EQ (counter.count(), 0);
+        }
 }

@@ -1,5 +1,5 @@
 #include "models/effects/EQ.h"
-#include "ModelTestUtils.h"
+#include "../models/ModelTestUtils.h"
 #include "SignalHelpers.h"
 
 #include <gtest/gtest.h>
