@@ -6,7 +6,6 @@
 #include "core/presets/PresetsManager.h"
 #include "core/settings/AppConfig.h"
 #include "core/settings/Constants.h"
-#include "core/stages/EffectFactory.h"
 #include "editor/EditorLayout.h"
 #include "editor/ImpulseResponseFile.h"
 #include "editor/controls/ParamId.h"
@@ -519,15 +518,6 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
 {
     const bool on = control.getToggleState();
     const auto id = control.getComponentID();
-    // The delay's, the pedal's or the reverb's power: the state's flag and the stage's foot-switch word.
-    const auto switchEffect = [&] (bool PluginState::*bypassed, auto stageOf) {
-        processor.editState ([&] (PluginState& state) {
-            state.*bypassed = ! on;
-            if (auto* stage = stageOf())
-                stage->setSwitchFootState (on ? 0 : BYPASS_WORD);
-        });
-        markEdited();
-    };
     // The setters keep the value in the state whether or not the stage exists yet (no audio device opened so
     // far): the state is what is saved, and the stage follows when it is built.
 
@@ -561,17 +551,17 @@ void BrivonAmpPluginAudioProcessorEditor::switchClicked (BVSwitch& control)
     }
     else if (id == ID_BTN_DELAY_POWER)
     {
-        switchEffect (&PluginState::delayBypass, [this] { return processor.getDelay(); });
+        processor.setDelayOn (on);
     }
     else if (id == ID_BTN_STOMP_POWER)
     {
-        switchEffect (&PluginState::pedalBypass, [this] { return processor.getPedal(); });
+        processor.setPedalOn (on);
         bottomBar->updateState (&processor.getCurrentState());
         pedalPowerSwitch->setToggleState (on, juce::dontSendNotification);
     }
     else if (id == ID_BTN_REVERB_POWER)
     {
-        switchEffect (&PluginState::reverbBypass, [this] { return processor.getReverb(); });
+        processor.setReverbOn (on);
     }
     else if (id == ID_BTN_NOISE_GATE_SWITCH)
     {
@@ -722,12 +712,6 @@ void BrivonAmpPluginAudioProcessorEditor::showSide (bool amplifier)
         ->triggerClick();
 }
 
-void BrivonAmpPluginAudioProcessorEditor::markEdited()
-{
-    processor.editState ([] (PluginState& state) { state.presetEdited = true; });
-    processor.postCommandToEditor (COMMAND_STATE_EDITED, true);
-}
-
 //==============================================================================
 // Knobs, menus and the effect chooser
 
@@ -753,49 +737,12 @@ void BrivonAmpPluginAudioProcessorEditor::sliderValueChanged (juce::Slider* slid
                     state.outputGain = value;
             });
             break;
-        case KNOB_TYPE_NOISE_GATE:
-            processor.editState ([&] (PluginState& state) {
-                processor.getNoiseGate().setParameter (0, value);
-                state.noiseGateReduction = value;
-            });
-            break;
-        case KNOB_TYPE_IR_LOADER:
-            processor.editState ([&] (PluginState& state) {
-                state.irLoaderKnobValues.set (id, value);
-                auto& loader = processor.getIRLoader();
-                if (id == 0)
-                    loader.hiCutTarget = value;
-                else if (id == 1)
-                    loader.lowCutTarget = value;
-                else if (id == 2)
-                    loader.levelGain.setGainLinear (value > -100.0f ? std::pow (10.0f, 0.05f * value) : 0.0f);
-            });
-            markEdited();
-            break;
-        case KNOB_TYPE_CABINET:
-            processor.editState ([&] (PluginState& state) {
-                state.cabKnobValues.set (id, value);
-                processor.getCabinet().setParameter (id, value);
-            });
-            markEdited();
-            break;
+        case KNOB_TYPE_NOISE_GATE: processor.setNoiseGateReduction (value); break;
+        case KNOB_TYPE_IR_LOADER: processor.setImpulseResponseParam (id, value); break;
+        case KNOB_TYPE_CABINET: processor.setCabParam (id, value); break;
         case KNOB_TYPE_PEDAL: processor.setPedalParam (id, value); break;
-        case KNOB_TYPE_DELAY:
-            processor.editState ([&] (PluginState& state) {
-                state.delayKnobValues.set (id, value);
-                if (auto* delay = processor.getDelay())
-                    delay->setParameter (id, value);
-            });
-            markEdited();
-            break;
-        case KNOB_TYPE_REVERB:
-            processor.editState ([&] (PluginState& state) {
-                state.reverbMix = value;
-                if (auto* reverb = processor.getReverb())
-                    reverb->setParameter (0, value);
-            });
-            markEdited();
-            break;
+        case KNOB_TYPE_DELAY: processor.setDelayParam (id, value); break;
+        case KNOB_TYPE_REVERB: processor.setReverbMix (value); break;
         default: break;
     }
 }
@@ -867,36 +814,15 @@ void BrivonAmpPluginAudioProcessorEditor::chooseCabinet (EffectListItem& item)
 
 void BrivonAmpPluginAudioProcessorEditor::chooseAmplifier (EffectListItem& item)
 {
-    // Both models first: an id without a model changes nothing at all.
-    auto first = createEffectInstance (item.id);
-    auto second = createEffectInstance (item.id);
-    if (first == nullptr || second == nullptr)
+    // An id without a model changes nothing at all.
+    if (! processor.setCurrentAmp (item.id))
         return;
 
     updateEffectUI (&item);
-
-    // Audio is suspended while the state names the new model and the pair is replaced and set up: a preset that
-    // MIDI recalled in between would keep its own id and values over the new model, or take its defaults.
-    processor.suspendProcessing (true);
-    // A new model starts on its first channel, and the state says so.
-    processor.editState ([&] (PluginState& state) {
-        state.ampEffectID = item.id;
-        state.ampKnobValues.clear();
-        state.ampChannel = 0;
-    });
-    processor.installAmpProcessor (std::make_unique<AudioProcessorDuplicator> (std::move (first), std::move (second)));
-    processor.initAmpWithDefaultValue (processor.getSampleRate());
-    processor.editState ([&] (PluginState& state) {
-        auto* amp = processor.getAmplifier();
-        amp->setSwitchFootState (state.ampBypass ? BYPASS_WORD : 0);
-        amp->setDefaultParameters();
-    });
-    processor.suspendProcessing (false);
     // The panel shows what the stage now holds, so the first touch of a knob does not jump the sound.
     PluginState::KnobMap shown;
     readAmplifierValues (processor, *ampPanel, shown);
     ampPanel->loadValues (shown);
-    markEdited();
 
     ampPanel->showChannel (0);
     ampUnit->setEffectItem (&item);
@@ -1007,15 +933,9 @@ void BrivonAmpPluginAudioProcessorEditor::refreshImpulseResponseThumbnail()
     // A preset recalled by MIDI replaces the stage's response on the audio thread, so which response the stage holds
     // is read between two blocks; its samples after that, outside the callback lock (a long one takes a while to
     // draw): a response the stage lets go of is deleted on this thread only.
-    const juce::AudioBuffer<float>* response = nullptr;
-    int rate = 0, bits = 0;
-    processor.editState ([&] (PluginState&) {
-        auto& loader = processor.getIRLoader();
-        response = loader.loadedBuffer.get();
-        rate = loader.sampleRate;
-        bits = loader.bitWidth;
-    });
-    irLoaderPanel->updateIRThumbnail (response, processor.getIRName(), (float) rate, bits);
+    const auto played = processor.getPlayedImpulseResponse();
+    irLoaderPanel->updateIRThumbnail (played.samples, processor.getIRName(), (float) played.sampleRate,
+                                      played.bitWidth);
 }
 
 void BrivonAmpPluginAudioProcessorEditor::showEditedMark()

@@ -95,7 +95,6 @@ public:
 
     // Command message: ask whether to download an update.
     static constexpr int COMMAND_UPDATE_AVAILABLE = 6;
-    static constexpr int BYPASS_WORD = 1 << 28; // a stage's foot-switch word while bypassed
     // The amplifier and cabinet tiles exclude each other.
     static constexpr int TILE_RADIO_GROUP = 0x1234;
     static inline const juce::String TILE_SWITCH_ON_IMAGE { "Switch/switch-ir-on.png" };
@@ -143,8 +142,6 @@ private:
     void chooseCabinet (EffectListItem& item);
     void choosePedal (EffectListItem& item);
     void chooseImpulseResponseLoader();
-    // The edit notice: the state marked edited, command 7 to the processor's editor.
-    void markEdited();
     void showEditedMark();
     void showDownloadQuestion();
     void refreshImpulseResponseThumbnail();
