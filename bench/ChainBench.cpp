@@ -28,7 +28,7 @@ void runChain (benchmark::State& state, bool userResponse)
         processor.getIRLoader().loadAudioSampleBuffer (&response, static_cast<float> (BenchSupport::RATE), 24);
         processor.suspendProcessing (false);
         processor.getCurrentState().cabEffectID = -1;
-        processor.getIRLoader().enabled = true;
+        processor.getIRLoader().setEnabled (true);
     }
 
     const auto input = makePluck (BenchSupport::RATE, static_cast<int> (BenchSupport::RATE) * 4, 1);

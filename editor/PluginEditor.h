@@ -96,7 +96,6 @@ public:
 
     // Command message: ask whether to download an update.
     static constexpr int COMMAND_UPDATE_AVAILABLE = 6;
-    static constexpr int BYPASS_WORD = 1 << 28; // a stage's foot-switch word while bypassed
     // The amplifier and cabinet tiles exclude each other.
     static constexpr int TILE_RADIO_GROUP = 0x1234;
     static inline const juce::String TILE_SWITCH_ON_IMAGE { "Switch/switch-ir-on.png" };
@@ -127,16 +126,8 @@ public:
     juce::String websiteAddress = URL_WEBSITE;
 
 private:
-    // ---- routing
+    // ---- routing (PluginEditorRouting.cpp)
     void switchClicked (BVSwitch& control);
-    void stepPreset (bool forward);
-    // Applies the preset of that id from the database; nothing for an id without a readable document.
-    void applyPreset (int presetId);
-    void openSaveAs();
-    // SAVE and DELETE: the question about the current preset, answered later (never after the editor is gone).
-    void askToOverwritePreset();
-    void askToDeletePreset();
-    void chooseImpulseResponseFile();
     void openPedalChooser();
     // The amplifier's panel, or the cabinet side's, and the chooser's tab of that side.
     void showSide (bool amplifier);
@@ -144,19 +135,37 @@ private:
     void chooseCabinet (EffectListItem& item);
     void choosePedal (EffectListItem& item);
     void chooseImpulseResponseLoader();
-    // The edit notice: the state marked edited, command 7 to the processor's editor.
-    void markEdited();
-    void showEditedMark();
-    void showDownloadQuestion();
-    void refreshImpulseResponseThumbnail();
+
+    // ---- preset flows (PluginEditorPresetFlows.cpp)
+    void stepPreset (bool forward);
+    // Applies the preset of that id from the database; nothing for an id without a readable document.
+    void applyPreset (int presetId);
+    void openSaveAs();
+    // SAVE and DELETE: the question about the current preset, answered later (never after the editor is gone).
+    void askToOverwritePreset();
+    void askToDeletePreset();
 
     // ---- PresetSavingWindow::Host
     PluginState& getCurrentState() override { return processor.getCurrentState(); }
     void editState (const std::function<void (PluginState&)>& write) override { processor.editState (write); }
     void showPresetName (const juce::String& name) override;
 
+    // ---- the impulse-response file (PluginEditorImpulseResponse.cpp)
+    void chooseImpulseResponseFile();
+    void refreshImpulseResponseThumbnail();
+
+    // ---- commands and the state refresh (PluginEditorCommands.cpp)
+    void showEditedMark();
+    void showDownloadQuestion();
     // setPluginState; without adding the missing amplifier values to the state when the editor is being made.
     void refresh (PluginState& state, bool addMissingValues);
+    // The values an amplifier panel shows, from the current state's map, which gains the entries the panel's
+    // controls lack (with 0). Only the map is read and written under the callback lock: the controls are set
+    // afterwards, since setting a knob repaints and posts.
+    static void readAmplifierValues (BrivonAmpPluginAudioProcessor& processor, const BVAmplifier& panel,
+                                     PluginState::KnobMap& values);
+
+    // ---- the frame's panels (PluginEditor.cpp)
     // The panels share the area left of the side panel; none is ever larger than the editor.
     void placePanel (juce::Component& panel);
     // Creates the impulse-response panel, hidden, and shows the stored response in it.
@@ -165,6 +174,14 @@ private:
     void removeCabinetPanel();
     // The cabinet panel for a catalogue id, created hidden when there is none, filled from the state.
     void showCabinetOf (int cabinetId, const PluginState& state);
+    // The preset's stored name ("Default" for an id the database lacks), marked when the sound was edited since.
+    static juce::String presetLabelOf (const PluginState& state);
+    // The catalogue's amplifier that plays for a state's amplifier id, null when the catalogue lacks it. A state
+    // may hold the id of a cabinet, of a pedal or of no model at all (a settings file edited by hand, a damaged or
+    // newer preset database): the processor then plays the default amplifier, and that is the one to show.
+    static EffectListItem* playedAmplifierItem (int storedId);
+    // Shows or hides a panel that may not exist.
+    static void showPanel (juce::Component* panel, bool visible);
 
     // Declared before the check, so it outlives the worker that writes it.
     juce::var updateInfo;

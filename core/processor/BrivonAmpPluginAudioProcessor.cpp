@@ -198,8 +198,8 @@ BrivonAmpPluginAudioProcessor::BrivonAmpPluginAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    irLoader.listener = this;
-    irLoader.retire = [this] (std::unique_ptr<IRLoader::Recent> response) { retire (std::move (response)); };
+    irLoader.setListener (this);
+    irLoader.setRetire ([this] (std::unique_ptr<IRLoader::Recent> response) { retire (std::move (response)); });
     // Here, on the message thread, so the audio thread never has to create or load the MIDI tables, nor make
     // every model once to learn which amplifier ids have one (a preset step asks).
     MIDIConfig::ensureLoaded();
@@ -460,7 +460,7 @@ void BrivonAmpPluginAudioProcessor::deliverCommands()
 
 void BrivonAmpPluginAudioProcessor::postEditNotice() { postCommandToEditor (COMMAND_STATE_EDITED, true); }
 
-void BrivonAmpPluginAudioProcessor::irDataLoaded (juce::AudioBuffer<float>*, juce::String fileName, float, int)
+void BrivonAmpPluginAudioProcessor::irDataLoaded (const juce::AudioBuffer<float>*, juce::String fileName, float, int)
 {
     if (! hasLinkedEditor())
         return;
@@ -544,14 +544,14 @@ void BrivonAmpPluginAudioProcessor::firstPreparation (double sampleRate)
     state.irBitWidth = 24;
     irLoader.loadAudioSampleBuffer (&state.irBuffer, 44100.0f, 24);
     irDataLoaded (&state.irBuffer, "Default", 44100.0f, 24);
-    irLoader.enabled = true;
+    irLoader.setEnabled (true);
 
     state.irLoaderKnobValues.set (1, 20.0f);
     state.irLoaderKnobValues.set (0, 20000.0f);
     state.irLoaderKnobValues.set (2, -10.0f);
-    irLoader.hiCutTarget = 20000.0f;
-    irLoader.lowCutTarget = 20.0f;
-    irLoader.levelGain.setGainLinear (0.31622776f);
+    irLoader.setHiCutTarget (20000.0f);
+    irLoader.setLowCutTarget (20.0f);
+    irLoader.setLevelGain (0.31622776f);
 
     state.cabKnobValues.set (0, 0.0f);
     state.cabKnobValues.set (1, 20000.0f);
@@ -781,13 +781,13 @@ void BrivonAmpPluginAudioProcessor::initProcessorWithSavedValue (double sampleRa
     for (PluginState::KnobMap::Iterator entry (state.irLoaderKnobValues); entry.next();)
     {
         if (entry.getKey() == 0)
-            irLoader.hiCutTarget = entry.getValue();
+            irLoader.setHiCutTarget (entry.getValue());
         else if (entry.getKey() == 1)
-            irLoader.lowCutTarget = entry.getValue();
+            irLoader.setLowCutTarget (entry.getValue());
         else if (entry.getKey() == 2)
-            irLoader.levelGain.setGainLinear (decibelsToGain (entry.getValue()));
+            irLoader.setLevelGain (decibelsToGain (entry.getValue()));
     }
-    irLoader.enabled = ! state.cabBypass;
+    irLoader.setEnabled (! state.cabBypass);
 
     auto& cab = *cabProcessor;
     auto cabValues = valuesOf (state.cabKnobValues, cab.getParamNum());
@@ -908,7 +908,7 @@ void BrivonAmpPluginAudioProcessor::setCabOn (bool on)
 {
     editPreset ([&] (PluginState& state) {
         state.cabBypass = ! on;
-        irLoader.enabled = on;
+        irLoader.setEnabled (on);
         cabProcessor->setSwitchFootState (footWord (! on));
     });
 }
@@ -977,8 +977,8 @@ bool BrivonAmpPluginAudioProcessor::installImpulseResponseFile (juce::AudioBuffe
     int deviceBlockSize = 0;
     {
         const juce::ScopedLock guard (getCallbackLock());
-        deviceRate = irLoader.hostSampleRate;
-        deviceBlockSize = irLoader.blockSize;
+        deviceRate = irLoader.getHostSampleRate();
+        deviceBlockSize = irLoader.getBlockSize();
     }
     // The long part, while the audio plays on.
     auto ready = IRLoader::makeReady (samples, sampleRate, deviceRate, deviceBlockSize);
@@ -996,15 +996,15 @@ bool BrivonAmpPluginAudioProcessor::installImpulseResponseFile (juce::AudioBuffe
         auto& state = *pluginState;
         if (state.cabEffectID == -1)
         {
-            auto retireLater = std::exchange (irLoader.retire, [&pushedOut] (std::unique_ptr<IRLoader::Recent> r) {
-                pushedOut.push_back (std::move (r));
-            });
+            auto retireLater = irLoader.setRetire (
+                [&pushedOut] (std::unique_ptr<IRLoader::Recent> r) { pushedOut.push_back (std::move (r)); });
             irLoader.installReady (std::move (ready), bitWidth);
-            irLoader.retire = std::move (retireLater);
-            irDataLoaded (irLoader.loadedBuffer.get(), fileName, (float) irLoader.sampleRate, irLoader.bitWidth);
-            state.irSampleRate = (float) irLoader.sampleRate;
+            irLoader.setRetire (std::move (retireLater));
+            irDataLoaded (irLoader.getLoadedBuffer(), fileName, (float) irLoader.getSampleRate(),
+                          irLoader.getBitWidth());
+            state.irSampleRate = (float) irLoader.getSampleRate();
             state.irFileName = fileName;
-            state.irBitWidth = irLoader.bitWidth;
+            state.irBitWidth = irLoader.getBitWidth();
             std::swap (state.irBuffer, samples); // the loader has its own copy
             state.presetEdited = true;
             installed = true;
@@ -1118,4 +1118,118 @@ void BrivonAmpPluginAudioProcessor::processBlockBypassed (juce::AudioBuffer<doub
                                                           juce::MidiBuffer& midiMessages)
 {
     runBypassed (buffer, midiMessages);
+}
+
+//==============================================================================
+// What the editor has done to the stages
+
+bool BrivonAmpPluginAudioProcessor::setCurrentAmp (int ampId)
+{
+    // Both models first: an id without a model changes nothing at all.
+    auto first = createEffectInstance (ampId);
+    auto second = createEffectInstance (ampId);
+    if (first == nullptr || second == nullptr)
+        return false;
+
+    suspendProcessing (true);
+    editState ([&] (PluginState& state) {
+        state.ampEffectID = ampId;
+        state.ampKnobValues.clear();
+        state.ampChannel = 0;
+    });
+    installAmpProcessor (std::make_unique<AudioProcessorDuplicator> (std::move (first), std::move (second)));
+    initAmpWithDefaultValue (getSampleRate());
+    editState ([&] (PluginState& state) {
+        ampProcessor->setSwitchFootState (footWord (state.ampBypass));
+        ampProcessor->setDefaultParameters();
+    });
+    suspendProcessing (false);
+    editPreset ([] (PluginState&) {});
+    return true;
+}
+
+void BrivonAmpPluginAudioProcessor::setImpulseResponseParam (int index, float value)
+{
+    editPreset ([&] (PluginState& state) {
+        state.irLoaderKnobValues.set (index, value);
+        if (index == 0)
+            irLoader.setHiCutTarget (value);
+        else if (index == 1)
+            irLoader.setLowCutTarget (value);
+        else if (index == 2)
+            irLoader.setLevelGain (decibelsToGain (value));
+    });
+}
+
+void BrivonAmpPluginAudioProcessor::setCabParam (int index, float value)
+{
+    editPreset ([&] (PluginState& state) {
+        state.cabKnobValues.set (index, value);
+        cabProcessor->setParameter (index, value);
+    });
+}
+
+void BrivonAmpPluginAudioProcessor::setDelayParam (int index, float value)
+{
+    editPreset ([&] (PluginState& state) {
+        state.delayKnobValues.set (index, value);
+        if (auto* delay = delayProcessor.get())
+            delay->setParameter (index, value);
+    });
+}
+
+void BrivonAmpPluginAudioProcessor::setReverbMix (float value)
+{
+    editPreset ([&] (PluginState& state) {
+        state.reverbMix = value;
+        if (auto* reverb = reverbProcessor.get())
+            reverb->setParameter (0, value);
+    });
+}
+
+void BrivonAmpPluginAudioProcessor::setDelayOn (bool on)
+{
+    editPreset ([&] (PluginState& state) {
+        state.delayBypass = ! on;
+        if (auto* delay = delayProcessor.get())
+            delay->setSwitchFootState (footWord (! on));
+    });
+}
+
+void BrivonAmpPluginAudioProcessor::setPedalOn (bool on)
+{
+    editPreset ([&] (PluginState& state) {
+        state.pedalBypass = ! on;
+        if (auto* pedal = pedalProcessor.get())
+            pedal->setSwitchFootState (footWord (! on));
+    });
+}
+
+void BrivonAmpPluginAudioProcessor::setReverbOn (bool on)
+{
+    editPreset ([&] (PluginState& state) {
+        state.reverbBypass = ! on;
+        if (auto* reverb = reverbProcessor.get())
+            reverb->setSwitchFootState (footWord (! on));
+    });
+}
+
+void BrivonAmpPluginAudioProcessor::setNoiseGateReduction (float value)
+{
+    editState ([&] (PluginState& state) {
+        noiseGate->setParameter (0, value);
+        state.noiseGateReduction = value;
+    });
+}
+
+BrivonAmpPluginAudioProcessor::PlayedResponse BrivonAmpPluginAudioProcessor::getPlayedImpulseResponse()
+{
+    // A preset recalled by MIDI replaces the stage's response on the audio thread.
+    PlayedResponse played;
+    editState ([&] (PluginState&) {
+        played.samples = irLoader.getLoadedBuffer();
+        played.sampleRate = irLoader.getSampleRate();
+        played.bitWidth = irLoader.getBitWidth();
+    });
+    return played;
 }

@@ -120,7 +120,7 @@ public:
     void setCurrentCab (int cabinetId);
     void setCurrentPedal (int pedalId);
 
-    void irDataLoaded (juce::AudioBuffer<float>* buffer, juce::String fileName, float sampleRate,
+    void irDataLoaded (const juce::AudioBuffer<float>* buffer, juce::String fileName, float sampleRate,
                        int bitWidth) override;
 
     // A user's impulse-response file into the impulse-response stage and the current state (its samples, the rate
@@ -130,6 +130,40 @@ public:
     // with one recalled, while the file was being asked for.
     bool installImpulseResponseFile (juce::AudioBuffer<float> samples, float sampleRate, int bitWidth,
                                      const juce::String& fileName);
+
+    // ---- what the editor has done to the stages
+    // Each stores in the current state and sets the stage alike, as the setters above do; the stage may not exist
+    // yet (no device opened so far), and then follows the state when it is built. Message thread.
+
+    // A pair of this amplifier model in place of the one playing, with the model's defaults, on its first channel;
+    // the state names it with no stored values, and is marked edited. Processing is suspended while the state
+    // and the pair change: a preset that MIDI recalled in between would keep its own id and values over the new
+    // model, or take its defaults. False, and nothing changed, for an id without a model.
+    bool setCurrentAmp (int ampId);
+    // The impulse-response stage's knobs: 0 the high cut, 1 the low cut (Hz), 2 the level (dB). Marked edited.
+    void setImpulseResponseParam (int index, float value);
+    // The cabinet's, the delay's and the reverb's knobs (the reverb has one, its mix). Marked edited.
+    void setCabParam (int index, float value);
+    void setDelayParam (int index, float value);
+    void setReverbMix (float value);
+    // The delay's, the pedal's and the reverb's power: the state's flag and the stage's foot-switch word. Marked
+    // edited.
+    void setDelayOn (bool on);
+    void setPedalOn (bool on);
+    void setReverbOn (bool on);
+    // The noise gate's knob, not marked edited.
+    void setNoiseGateReduction (float value);
+
+    // The response the impulse-response stage plays (null for none), with its rate and bit width, taken between
+    // two blocks. Its samples may be read after that on the message thread: a response the stage lets go of is
+    // deleted there.
+    struct PlayedResponse
+    {
+        const juce::AudioBuffer<float>* samples = nullptr;
+        int sampleRate = 0;
+        int bitWidth = 0;
+    };
+    PlayedResponse getPlayedImpulseResponse();
 
     // Hands each of the block's MIDI messages to the MIDI handler when it is on the state's receive channel
     // (-1: every channel; system messages count as channel 0). The channel is read afresh for every message: a
@@ -198,7 +232,8 @@ public:
     IAudioProcessor* getDelay() noexcept { return delayProcessor.get(); }
     IAudioProcessor* getReverb() noexcept { return reverbProcessor.get(); }
 
-    // The user impulse-response stage, whose knob fields and buffers the editor writes.
+    // The user impulse-response stage, for the presets made ready ahead and for tests; the editor goes through
+    // the operations above.
     IRLoader& getIRLoader() noexcept { return irLoader; }
 
     // Peak magnitudes of the last block after the input gain and after the output gain, for the level meters.

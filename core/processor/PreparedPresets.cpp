@@ -397,8 +397,8 @@ PreparedPresets::Work PreparedPresets::keepResponse (Entry& entry)
         int deviceBlockSize = 0;
         if (! whileNoBlockRuns ([&] {
                 keepAndCount();
-                deviceRate = stage.hostSampleRate;
-                deviceBlockSize = stage.blockSize;
+                deviceRate = stage.getHostSampleRate();
+                deviceBlockSize = stage.getBlockSize();
             }))
             return Work::busy;
         knownDeviceRate = deviceRate;

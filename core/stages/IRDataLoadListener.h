@@ -7,6 +7,6 @@ class IRDataLoadListener
 {
 public:
     virtual ~IRDataLoadListener() = default;
-    virtual void irDataLoaded (juce::AudioBuffer<float>* buffer, juce::String fileName, float sampleRate,
+    virtual void irDataLoaded (const juce::AudioBuffer<float>* buffer, juce::String fileName, float sampleRate,
                                int bitWidth) = 0;
 };

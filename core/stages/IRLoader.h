@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The user impulse-response stage: the response as installed and a copy converted to the device rate and
@@ -105,8 +106,9 @@ public:
 
     // Where a response goes when the stage lets go of it (a newer one pushes it out of the recent ones, or a new
     // device makes them useless); null deletes it at once. The processor defers the deletion to the message thread,
-    // which may then read loadedBuffer's samples outside the processor's lock.
-    std::function<void (std::unique_ptr<Recent>)> retire;
+    // which may then read the loaded response's samples outside the processor's lock. Gives back the one before.
+    using Retire = std::function<void (std::unique_ptr<Recent>)>;
+    Retire setRetire (Retire next) { return std::exchange (retire, std::move (next)); }
 
     // Forgets the audio heard so far (convolution and filter histories); the response and the targets stay.
     // No allocation.
@@ -116,6 +118,35 @@ public:
     void setChannelSharing (bool shared) noexcept { twins.enabled = shared; }
     // True while the last block was worked on the first channel alone.
     bool sharesChannels() const noexcept { return twins.isSharing(); }
+
+    // ---- the knobs and the switch, set while no block runs
+    // The filters glide toward the frequencies (Hz); the level ramps to its gain over the next block.
+    void setHiCutTarget (float hz) noexcept { hiCutTarget = hz; }
+    void setLowCutTarget (float hz) noexcept { lowCutTarget = hz; }
+    void setLevelGain (float linear) noexcept { levelGain.setGainLinear (linear); }
+    float getHiCutTarget() const noexcept { return hiCutTarget; }
+    float getLowCutTarget() const noexcept { return lowCutTarget; }
+    float getLevelGain() const noexcept { return levelGain.getGainLinear(); }
+    // Off, process() leaves the convolution out.
+    void setEnabled (bool on) noexcept { enabled = on; }
+    bool isEnabled() const noexcept { return enabled; }
+
+    // ---- the response playing
+    // As installed, at its own rate (null before the first), with that rate truncated and its bit width.
+    const juce::AudioBuffer<float>* getLoadedBuffer() const noexcept { return loadedBuffer.get(); }
+    int getSampleRate() const noexcept { return sampleRate; }
+    int getBitWidth() const noexcept { return bitWidth; }
+    // At the device rate, normalised; null until a response was converted.
+    const juce::AudioBuffer<float>* getConvertedBuffer() const noexcept { return convertedBuffer.get(); }
+    // The device rate and block size of the last preparation.
+    float getHostSampleRate() const noexcept { return hostSampleRate; }
+    int getBlockSize() const noexcept { return blockSize; }
+
+    void setListener (IRDataLoadListener* next) noexcept { listener = next; }
+
+private:
+    // Tests look at the convolvers, the filters and the glides through this.
+    friend struct IRLoaderInside;
 
     int bitWidth = 24;
     int sampleRate = 44100;
@@ -134,8 +165,8 @@ public:
     float currentHiCut = 20000.0f;
     float currentLowCut = 20.0f;
     juce::dsp::Gain<float> levelGain;
+    Retire retire;
 
-private:
     // The convolvers start afresh: the second channel's filters catch up with the first's if they were behind.
     void responseReplaced() noexcept;
     void followFirstChannelFilters() noexcept;

@@ -103,7 +103,7 @@ protected:
     };
     Snapshot snapshot()
     {
-        return { processor->getIRLoader().loadedBuffer.get(), state().irBuffer.getNumSamples(), state().irFileName,
+        return { processor->getIRLoader().getLoadedBuffer(), state().irBuffer.getNumSamples(), state().irFileName,
                  state().presetEdited, processor->isFirstIRBrowse() };
     }
     void expectUnchanged (const Snapshot& before, const juce::String& what)
@@ -197,20 +197,20 @@ TEST_F (EditorImpulseResponseTest, EveryBasicFormatLoadsIntoTheStageAndTheState)
         const auto& loader = processor->getIRLoader();
         const auto& s = state();
         const int truncated = (int) c.rate;
-        ASSERT_NE (loader.loadedBuffer, nullptr) << c.name;
-        EXPECT_EQ (loader.sampleRate, truncated) << c.name;
+        ASSERT_NE (loader.getLoadedBuffer(), nullptr) << c.name;
+        EXPECT_EQ (loader.getSampleRate(), truncated) << c.name;
         EXPECT_EQ (s.irSampleRate, (float) truncated) << c.name;
         EXPECT_EQ (s.irBitWidth, c.bits) << c.name;
         EXPECT_EQ (s.irFileName, c.name);
         EXPECT_EQ (s.irBuffer.getNumChannels(), c.channels) << c.name;
-        EXPECT_EQ (loader.loadedBuffer->getNumChannels(), c.channels) << c.name;
+        EXPECT_EQ (loader.getLoadedBuffer()->getNumChannels(), c.channels) << c.name;
         EXPECT_TRUE (s.presetEdited) << c.name;
         EXPECT_FALSE (processor->isFirstIRBrowse()) << c.name;
 
         // At the device's 48000 Hz: converted from the file's exact rate, or copied at the same rate.
-        ASSERT_NE (loader.convertedBuffer, nullptr);
+        ASSERT_NE (loader.getConvertedBuffer(), nullptr);
         const int length = s.irBuffer.getNumSamples();
-        EXPECT_EQ (loader.convertedBuffer->getNumSamples(), (int) ((float) length * 48000.0f / (float) c.rate))
+        EXPECT_EQ (loader.getConvertedBuffer()->getNumSamples(), (int) ((float) length * 48000.0f / (float) c.rate))
             << c.name;
 
         if (c.tolerance >= 0.0f)

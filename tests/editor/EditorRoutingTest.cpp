@@ -114,7 +114,7 @@ TEST_F (EditorRoutingTest, WhichChangesMarkThePresetEditedAndWhatTheyStore)
           true,
           [&] {
               EXPECT_FLOAT_EQ (state().irLoaderKnobValues[1], 150.0f);
-              EXPECT_FLOAT_EQ (processor->getIRLoader().lowCutTarget, 150.0f);
+              EXPECT_FLOAT_EQ (processor->getIRLoader().getLowCutTarget(), 150.0f);
           } },
         { "delay feedback", [&] { bar.delayKnobs[1]->setValue (0.8, juce::sendNotificationSync); }, true,
           [&] {
@@ -208,11 +208,11 @@ TEST_F (EditorRoutingTest, PowerSwitchesMirrorEachOther)
     click (*editor->cabPowerSwitch);
     EXPECT_FALSE (editor->irLoaderPanel->powerSwitch->getToggleState());
     EXPECT_TRUE (state().cabBypass);
-    EXPECT_FALSE (processor->getIRLoader().enabled);
+    EXPECT_FALSE (processor->getIRLoader().isEnabled());
     click (*editor->irLoaderPanel->powerSwitch);
     EXPECT_TRUE (editor->cabPowerSwitch->getToggleState());
     EXPECT_FALSE (state().cabBypass);
-    EXPECT_TRUE (processor->getIRLoader().enabled);
+    EXPECT_TRUE (processor->getIRLoader().isEnabled());
 
     // A panel with an "on" picture fades to follow its power switch, also when the tile's switch set it.
     editor->effectSelected (&item (901));
@@ -330,7 +330,7 @@ TEST_F (EditorRoutingTest, ImpulseResponseLevelTarget)
     {
         level->setValue (decibels, juce::dontSendNotification);
         editor->sliderValueChanged (level.get());
-        EXPECT_NEAR (processor->getIRLoader().levelGain.getGainLinear(), gain, 1e-6f) << decibels;
+        EXPECT_NEAR (processor->getIRLoader().getLevelGain(), gain, 1e-6f) << decibels;
         EXPECT_FLOAT_EQ (state().irLoaderKnobValues[2], (float) decibels);
     }
 }
@@ -793,7 +793,7 @@ TEST_F (EditorRoutingTest, CommandsRefreshTheBottomBarAndTheResponsesThumbnail)
     processor->suspendProcessing (true);
     loader.loadAudioSampleBuffer (&response, 96000.0f, 32);
     processor->suspendProcessing (false);
-    processor->irDataLoaded (loader.loadedBuffer.get(), "Room.wav", 96000.0f, 32);
+    processor->irDataLoaded (loader.getLoadedBuffer(), "Room.wav", 96000.0f, 32);
     deliverMessages();
     EXPECT_EQ (editor->irLoaderPanel->wavInfo.nameLabel.getText(), "Room.wav");
     EXPECT_EQ (editor->irLoaderPanel->wavInfo.formatLabel.getText(), "96000Hz, 32bit");

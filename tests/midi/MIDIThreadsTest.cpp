@@ -165,7 +165,7 @@ TEST (MIDIThreads, SettersAndSavesWhilePresetsAndTheVolumeArriveOnTheAudioThread
             state.delayKnobValues.set (0, v);
             p.getDelay()->setParameter (0, v);
             state.irLoaderKnobValues.set (0, 20000.0f - 1000.0f * v);
-            p.getIRLoader().hiCutTarget = 20000.0f - 1000.0f * v;
+            p.getIRLoader().setHiCutTarget (20000.0f - 1000.0f * v);
         });
 
         juce::MemoryBlock block;

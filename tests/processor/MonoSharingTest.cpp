@@ -92,9 +92,9 @@ Session play (bool sharing)
         { 180, [&] { apply (mono, 1000); } },
         { 200,
           [&] {
-              p.getIRLoader().hiCutTarget = 7000.0f;
-              p.getIRLoader().lowCutTarget = 120.0f;
-              p.getIRLoader().levelGain.setGainDecibels (-4.0f);
+              p.getIRLoader().setHiCutTarget (7000.0f);
+              p.getIRLoader().setLowCutTarget (120.0f);
+              p.getIRLoader().setLevelGain (juce::Decibels::decibelsToGain (-4.0f));
           } },
         { 230, [&] { p.setAmpOn (false); } },
         { 250, [&] { p.setAmpOn (true); } },

@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "BuiltInResponses.h"
+#include "IRLoaderInside.h"
 #include "SignalHelpers.h"
 #include "core/presets/PresetsManager.h"
 #include "core/settings/AppConfig.h"
@@ -157,12 +158,12 @@ TEST (ProcessorFirstPreparation, BuildsTheDefaultChainWhenThereIsNoPreset1)
         EXPECT_EQ (state.irSampleRate, 44100.0f);
         EXPECT_EQ (state.irBitWidth, 24);
         EXPECT_EQ (state.irBuffer.getSample (0, 2), static_cast<float> (IR_DATA_TEST[2]));
-        ASSERT_NE (p.getIRLoader().convertedBuffer, nullptr);
-        EXPECT_EQ (p.getIRLoader().loadedBuffer->getNumSamples(), 1211);
-        EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 1318); // 1211 x 48000 / 44100
-        EXPECT_NEAR (absoluteSum (*p.getIRLoader().convertedBuffer, 0), 20.0f, 1e-3f);
-        EXPECT_TRUE (p.getIRLoader().enabled);
-        EXPECT_FALSE (p.getIRLoader().convolverL.isEmpty());
+        ASSERT_NE (p.getIRLoader().getConvertedBuffer(), nullptr);
+        EXPECT_EQ (p.getIRLoader().getLoadedBuffer()->getNumSamples(), 1211);
+        EXPECT_EQ (p.getIRLoader().getConvertedBuffer()->getNumSamples(), 1318); // 1211 x 48000 / 44100
+        EXPECT_NEAR (absoluteSum (*p.getIRLoader().getConvertedBuffer(), 0), 20.0f, 1e-3f);
+        EXPECT_TRUE (p.getIRLoader().isEnabled());
+        EXPECT_FALSE (IRLoaderInside::left (p.getIRLoader()).isEmpty());
 
         EXPECT_EQ (state.irLoaderKnobValues[0], 20000.0f);
         EXPECT_EQ (state.irLoaderKnobValues[1], 20.0f);
@@ -259,8 +260,8 @@ TEST (ProcessorFirstPreparation, KeepsWhatWasEditedBeforeAnyDevice)
     // The built-in response is there for the impulse-response slot, as on every first start.
     EXPECT_EQ (state.irFileName, "Default");
     EXPECT_EQ (state.irBuffer.getNumSamples(), 1211);
-    ASSERT_NE (p.getIRLoader().convertedBuffer, nullptr);
-    EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 1318);
+    ASSERT_NE (p.getIRLoader().getConvertedBuffer(), nullptr);
+    EXPECT_EQ (p.getIRLoader().getConvertedBuffer()->getNumSamples(), 1318);
 
     juce::AudioBuffer<float> buffer (2, BLOCK);
     const auto pluck = makePluck (48000.0, BLOCK * 4, 1);
@@ -524,7 +525,7 @@ TEST (ProcessorBlock, CabinetFiltersGlideAndPauseWhileBypassed)
     const float highCut = cab.currentHighCut;
     runSilence (run, BLOCK * 4);
     EXPECT_EQ (cab.currentHighCut, highCut);
-    EXPECT_FALSE (p.getIRLoader().enabled);
+    EXPECT_FALSE (p.getIRLoader().isEnabled());
     p.setCabOn (true);
     runSilence (run, BLOCK);
     EXPECT_LT (cab.currentHighCut, highCut);
@@ -548,7 +549,7 @@ TEST (ProcessorBlock, HighCutAboveHalfTheRateStaysStable)
     auto& p = run.processor;
     p.getCurrentState().cabEffectID = 810;
     p.getCabinet().setParameter (1, 20000.0f);
-    p.getIRLoader().hiCutTarget = 20000.0f;
+    p.getIRLoader().setHiCutTarget (20000.0f);
     const auto noise = makePluck (32000.0, 32000, 11);
     for (const int cab : { 810, -1 })
     {
@@ -570,8 +571,8 @@ TEST (ProcessorBlock, ImpulseResponsePathFiltersAndLevelsEvenWithoutConvolution)
     makeNeutral (p);
     p.getCurrentState().cabEffectID = -1;
     p.getCurrentState().cabBypass = false;
-    p.getIRLoader().enabled = false;
-    p.getIRLoader().levelGain.setGainLinear (0.31622776f);
+    p.getIRLoader().setEnabled (false);
+    p.getIRLoader().setLevelGain (0.31622776f);
     runSilence (run, 48000);
 
     const auto sine = makeSine (1000.0, 48000.0, BLOCK * 40, 0.5f);
@@ -621,7 +622,7 @@ TEST (ProcessorBlock, StateWithUserResponsePlaysItWithZeroLatency)
         player.prepare (48000.0, BLOCK, 1, outputs);
         // Let the amplifier's switch-off fade end, then look at the convolution alone.
         p.getCurrentState().cabBypass = true;
-        p.getIRLoader().enabled = true;
+        p.getIRLoader().setEnabled (true);
         for (int k = 0; k < 40; ++k)
         {
             juce::AudioBuffer<float> silence (outputs, BLOCK);
@@ -636,7 +637,7 @@ TEST (ProcessorBlock, StateWithUserResponsePlaysItWithZeroLatency)
 
         // The response normalised to an absolute sum of 20 over its louder channel (the left one here); a mono
         // output hears only the left convolver.
-        const auto& response = *p.getIRLoader().convertedBuffer;
+        const auto& response = *p.getIRLoader().getConvertedBuffer();
         EXPECT_NEAR (absoluteSum (response, 0), 20.0f, 1e-3f);
         for (int c = 0; c < outputs; ++c)
             for (int i = 0; i < 400; ++i)
@@ -698,13 +699,13 @@ TEST (ProcessorBlock, UserResponseAtAnotherRateIsConvertedForTheDevice)
     p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     PlayerStandIn player (p);
     player.prepare (48000.0, BLOCK, 1, 2);
-    EXPECT_EQ (p.getIRLoader().sampleRate, 44100);
-    EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 435); // 400 x 48000 / 44100
-    EXPECT_NEAR (absoluteSum (*p.getIRLoader().convertedBuffer, 0), 20.0f, 1e-3f);
+    EXPECT_EQ (p.getIRLoader().getSampleRate(), 44100);
+    EXPECT_EQ (p.getIRLoader().getConvertedBuffer()->getNumSamples(), 435); // 400 x 48000 / 44100
+    EXPECT_NEAR (absoluteSum (*p.getIRLoader().getConvertedBuffer(), 0), 20.0f, 1e-3f);
 
     // A new device rate converts again.
     player.prepare (96000.0, 256, 1, 2);
-    EXPECT_EQ (p.getIRLoader().convertedBuffer->getNumSamples(), 870);
+    EXPECT_EQ (p.getIRLoader().getConvertedBuffer()->getNumSamples(), 870);
 }
 
 TEST (ProcessorBlock, EveryBuiltInCabinetLoadsAndSoundsItsOwn)
@@ -900,7 +901,8 @@ TEST (ProcessorSetters, StoreMarkEditedAndPostToTheEditor)
           [&] { return state.ampBypass && p.getAmplifier()->getSwitchFootState() == 0x10000000; } },
         { "setCabOn", [&] { p.setCabOn (false); },
           [&] {
-              return state.cabBypass && ! p.getIRLoader().enabled && p.getCabinet().getSwitchFootState() == 0x10000000;
+              return state.cabBypass && ! p.getIRLoader().isEnabled()
+                     && p.getCabinet().getSwitchFootState() == 0x10000000;
           } },
         { "setAmpChannel", [&] { p.setAmpChannel (1); }, [&] { return state.ampChannel == 1; } },
         { "setCurrentCab(801)", [&] { p.setCurrentCab (801); },
@@ -1113,9 +1115,9 @@ TEST (ProcessorRealTime, ChainDoesNotAllocateWhileKnobsMove)
             p.getCabinet().setParameter (0, 12.0f * t - 6.0f);
             p.getCabinet().setParameter (1, 20000.0f - 15000.0f * t);
             p.getCabinet().setParameter (2, 20.0f + 200.0f * t);
-            p.getIRLoader().hiCutTarget = 20000.0f - 15000.0f * t;
-            p.getIRLoader().lowCutTarget = 200.0f * t;
-            p.getIRLoader().levelGain.setGainLinear (t);
+            p.getIRLoader().setHiCutTarget (20000.0f - 15000.0f * t);
+            p.getIRLoader().setLowCutTarget (200.0f * t);
+            p.getIRLoader().setLevelGain (t);
             p.getDelay()->setParameter (0, t);
             p.getReverb()->setParameter (0, t);
             state.inputGain = (k % 3) - 1.0f;

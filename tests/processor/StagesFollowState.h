@@ -114,14 +114,14 @@ inline ::testing::AssertionResult stagesFollowTheState (BrivonAmpPluginAudioProc
     }
 
     auto& loader = processor.getIRLoader();
-    if (loader.enabled == state.cabBypass)
-        wrong.add ("impulse-response stage enabled " + juce::String (loader.enabled ? "on" : "off")
+    if (loader.isEnabled() == state.cabBypass)
+        wrong.add ("impulse-response stage enabled " + juce::String (loader.isEnabled() ? "on" : "off")
                    + " against the cabinet switch");
-    const int loaded = loader.loadedBuffer != nullptr ? loader.loadedBuffer->getNumSamples() : 0;
+    const int loaded = loader.getLoadedBuffer() != nullptr ? loader.getLoadedBuffer()->getNumSamples() : 0;
     if (loaded != state.irBuffer.getNumSamples())
         wrong.add ("impulse response of " + juce::String (loaded) + " samples, the state's has "
                    + juce::String (state.irBuffer.getNumSamples()));
-    const float targets[] = { loader.hiCutTarget, loader.lowCutTarget };
+    const float targets[] = { loader.getHiCutTarget(), loader.getLowCutTarget() };
     for (int key = 0; key < 2; ++key)
         if (state.irLoaderKnobValues.contains (key) && targets[key] != state.irLoaderKnobValues[key])
             wrong.add ("impulse-response filter " + juce::String (key) + ": state "
@@ -130,9 +130,9 @@ inline ::testing::AssertionResult stagesFollowTheState (BrivonAmpPluginAudioProc
     {
         const float db = state.irLoaderKnobValues[2];
         const float gain = db > -100.0f ? std::pow (10.0f, 0.05f * db) : 0.0f;
-        if (std::abs (loader.levelGain.getGainLinear() - gain) > 1e-6f * juce::jmax (1.0f, gain))
+        if (std::abs (loader.getLevelGain() - gain) > 1e-6f * juce::jmax (1.0f, gain))
             wrong.add ("impulse-response level: state " + juce::String (db) + " dB, stage gain "
-                       + juce::String (loader.levelGain.getGainLinear()));
+                       + juce::String (loader.getLevelGain()));
     }
 
     if (wrong.isEmpty())

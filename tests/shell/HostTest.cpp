@@ -514,8 +514,8 @@ TEST_F (HostTest, ARateChangeWhilePlayingPreparesTheChainAgainAndPlaysAtTheNewRa
         EXPECT_EQ (processor.getSampleRate(), 96000.0);
         EXPECT_EQ (processor.getAmplifier()->getSamplerate(), 96000.0f);
         EXPECT_EQ (processor.getCabinet().sampleRate, 96000.0f);
-        EXPECT_EQ (processor.getIRLoader().hostSampleRate, 96000.0f);
-        EXPECT_EQ (processor.getIRLoader().blockSize, 128);
+        EXPECT_EQ (processor.getIRLoader().getHostSampleRate(), 96000.0f);
+        EXPECT_EQ (processor.getIRLoader().getBlockSize(), 128);
     });
     EXPECT_TRUE (waitUntil ([&] { return device.lastOutputPeak > 1e-3f; }));
     EXPECT_TRUE (device.outputFinite);

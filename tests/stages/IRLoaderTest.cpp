@@ -2,6 +2,7 @@
 
 #include "core/stages/IRLoader.h"
 #include "AllocationCounter.h"
+#include "IRLoaderInside.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
 #include "dsp/IRConvolver.h"
@@ -30,8 +31,7 @@ struct PreparedLoader : IRLoader
 {
     explicit PreparedLoader (float deviceRate, int block = 256)
     {
-        hostSampleRate = deviceRate;
-        blockSize = block;
+        IRLoaderInside::setDevice (*this, deviceRate, block);
     }
 
     void load (const std::vector<std::vector<float>>& channels, float rate = 44100.0f, int bits = 24)
@@ -47,35 +47,36 @@ const std::vector<float> response1211 = makeTestResponse (1211);
 TEST (IRLoader, ConstructionValues)
 {
     IRLoader loader;
-    EXPECT_EQ (loader.bitWidth, 24);
-    EXPECT_EQ (loader.sampleRate, 44100);
-    EXPECT_EQ (loader.loadedBuffer, nullptr);
-    EXPECT_EQ (loader.convertedBuffer, nullptr);
-    EXPECT_EQ (loader.listener, nullptr);
-    EXPECT_FALSE (loader.enabled);
-    EXPECT_EQ (loader.hostSampleRate, 44100.0f);
-    EXPECT_EQ (loader.blockSize, 0);
-    EXPECT_TRUE (loader.convolverL.isEmpty());
-    EXPECT_TRUE (loader.convolverR.isEmpty());
-    EXPECT_EQ (loader.hiCutTarget, 20000.0f);
-    EXPECT_EQ (loader.lowCutTarget, 20.0f);
-    EXPECT_EQ (loader.currentHiCut, 20000.0f);
-    EXPECT_EQ (loader.currentLowCut, 20.0f);
-    EXPECT_EQ (loader.levelGain.getGainLinear(), 0.0f);
-    EXPECT_FALSE (loader.levelGain.isSmoothing());
+    EXPECT_EQ (loader.getBitWidth(), 24);
+    EXPECT_EQ (loader.getSampleRate(), 44100);
+    EXPECT_EQ (loader.getLoadedBuffer(), nullptr);
+    EXPECT_EQ (loader.getConvertedBuffer(), nullptr);
+    EXPECT_EQ (IRLoaderInside::listener (loader), nullptr);
+    EXPECT_FALSE (loader.isEnabled());
+    EXPECT_EQ (loader.getHostSampleRate(), 44100.0f);
+    EXPECT_EQ (loader.getBlockSize(), 0);
+    EXPECT_TRUE (IRLoaderInside::left (loader).isEmpty());
+    EXPECT_TRUE (IRLoaderInside::right (loader).isEmpty());
+    EXPECT_EQ (loader.getHiCutTarget(), 20000.0f);
+    EXPECT_EQ (loader.getLowCutTarget(), 20.0f);
+    EXPECT_EQ (IRLoaderInside::currentHiCut (loader), 20000.0f);
+    EXPECT_EQ (IRLoaderInside::currentLowCut (loader), 20.0f);
+    EXPECT_EQ (loader.getLevelGain(), 0.0f);
+    EXPECT_FALSE (IRLoaderInside::levelIsSmoothing (loader));
 
     // Second-order Butterworth low-pass at 20 kHz and high-pass at 20 Hz for 44.1 kHz: {b0, b1, b2, a1, a2}.
     const float lowPass[] = { 0.8132440f, 1.6264881f, 0.8132440f, 1.5913007f, 0.6616755f };
     const float highPass[] = { 0.9979871f, -1.9959743f, 0.9979871f, -1.9959702f, 0.9959783f };
-    ASSERT_EQ (loader.hiCutFilter.sharedCoefficients->coefficients.size(), 5);
-    ASSERT_EQ (loader.lowCutFilter.sharedCoefficients->coefficients.size(), 5);
+    ASSERT_EQ (IRLoaderInside::hiCutFilter (loader).sharedCoefficients->coefficients.size(), 5);
+    ASSERT_EQ (IRLoaderInside::lowCutFilter (loader).sharedCoefficients->coefficients.size(), 5);
     for (int i = 0; i < 5; ++i)
     {
-        EXPECT_NEAR (loader.hiCutFilter.sharedCoefficients->coefficients[i], lowPass[i], 2e-6f) << i;
-        EXPECT_NEAR (loader.lowCutFilter.sharedCoefficients->coefficients[i], highPass[i], 2e-6f) << i;
+        EXPECT_NEAR (IRLoaderInside::hiCutFilter (loader).sharedCoefficients->coefficients[i], lowPass[i], 2e-6f) << i;
+        EXPECT_NEAR (IRLoaderInside::lowCutFilter (loader).sharedCoefficients->coefficients[i], highPass[i], 2e-6f)
+            << i;
     }
-    EXPECT_EQ (loader.hiCutFilter.getNumChannels(), 0);
-    EXPECT_EQ (loader.lowCutFilter.getNumChannels(), 0);
+    EXPECT_EQ (IRLoaderInside::hiCutFilter (loader).getNumChannels(), 0);
+    EXPECT_EQ (IRLoaderInside::lowCutFilter (loader).getNumChannels(), 0);
 }
 
 TEST (IRLoader, MonoResponseIsNormalisedToAbsoluteSum20AndFeedsBothConvolvers)
@@ -91,21 +92,21 @@ TEST (IRLoader, MonoResponseIsNormalisedToAbsoluteSum20AndFeedsBothConvolvers)
         PreparedLoader loader (c.deviceRate);
         loader.load ({ response1211 }, 44100.0f, 16);
 
-        EXPECT_EQ (loader.sampleRate, 44100);
-        EXPECT_EQ (loader.bitWidth, 16);
-        ASSERT_NE (loader.loadedBuffer, nullptr);
-        EXPECT_EQ (loader.loadedBuffer->getNumSamples(), 1211);
-        EXPECT_EQ (loader.loadedBuffer->getSample (0, 2), response1211[2]); // kept as given
-        ASSERT_NE (loader.convertedBuffer, nullptr);
-        ASSERT_EQ (loader.convertedBuffer->getNumChannels(), 1);
-        ASSERT_EQ (loader.convertedBuffer->getNumSamples(), c.expectedLength);
-        const float* converted = loader.convertedBuffer->getReadPointer (0);
+        EXPECT_EQ (loader.getSampleRate(), 44100);
+        EXPECT_EQ (loader.getBitWidth(), 16);
+        ASSERT_NE (loader.getLoadedBuffer(), nullptr);
+        EXPECT_EQ (loader.getLoadedBuffer()->getNumSamples(), 1211);
+        EXPECT_EQ (loader.getLoadedBuffer()->getSample (0, 2), response1211[2]); // kept as given
+        ASSERT_NE (loader.getConvertedBuffer(), nullptr);
+        ASSERT_EQ (loader.getConvertedBuffer()->getNumChannels(), 1);
+        ASSERT_EQ (loader.getConvertedBuffer()->getNumSamples(), c.expectedLength);
+        const float* converted = loader.getConvertedBuffer()->getReadPointer (0);
         EXPECT_NEAR (absoluteSum (converted, c.expectedLength), 20.0f, 1e-3f);
 
         // Zero latency, full level from the first sample, the same response on both outputs.
         const int length = c.expectedLength + 300;
-        const auto left = impulseThrough (loader.convolverL, length, loader.blockSize);
-        const auto right = impulseThrough (loader.convolverR, length, loader.blockSize);
+        const auto left = impulseThrough (IRLoaderInside::left (loader), length, loader.getBlockSize());
+        const auto right = impulseThrough (IRLoaderInside::right (loader), length, loader.getBlockSize());
         expectNear (converted, left.data(), c.expectedLength, 1e-5f);
         expectNear (converted, right.data(), c.expectedLength, 1e-5f);
     }
@@ -132,14 +133,14 @@ TEST (IRLoader, StereoIsScaledByItsLouderChannelAndMoreChannelsUseChannelZero)
         PreparedLoader loader (44100.0f);
         loader.load (c.channels, 44100.0f, 24);
 
-        ASSERT_EQ (loader.convertedBuffer->getNumChannels(), (int) c.channels.size());
-        const float* l = loader.convertedBuffer->getReadPointer (0);
-        const float* r = loader.convertedBuffer->getReadPointer (c.rightChannel);
+        ASSERT_EQ (loader.getConvertedBuffer()->getNumChannels(), (int) c.channels.size());
+        const float* l = loader.getConvertedBuffer()->getReadPointer (0);
+        const float* r = loader.getConvertedBuffer()->getReadPointer (c.rightChannel);
         EXPECT_NEAR (absoluteSum (l, 1211), c.leftSum, 1e-3f);
         EXPECT_NEAR (absoluteSum (r, 1211), c.rightSum, 1e-3f);
 
-        const auto outL = impulseThrough (loader.convolverL, 1300, 256);
-        const auto outR = impulseThrough (loader.convolverR, 1300, 256);
+        const auto outL = impulseThrough (IRLoaderInside::left (loader), 1300, 256);
+        const auto outR = impulseThrough (IRLoaderInside::right (loader), 1300, 256);
         expectNear (l, outL.data(), 1211, 1e-5f);
         expectNear (r, outR.data(), 1211, 1e-5f);
     }
@@ -150,13 +151,13 @@ TEST (IRLoader, SecondResetConvolverLeavesTheSamplesAsTheyAre)
     PreparedLoader loader (48000.0f);
     loader.load ({ response1211, makeTestResponse (1211, 2) }, 44100.0f, 24);
 
-    const juce::AudioBuffer<float> first (*loader.convertedBuffer);
+    const juce::AudioBuffer<float> first (*loader.getConvertedBuffer());
     loader.resetConvolver();
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < first.getNumSamples(); ++i)
-            ASSERT_EQ (loader.convertedBuffer->getSample (c, i), first.getSample (c, i)) << c << " " << i;
-    EXPECT_FALSE (loader.convolverL.isEmpty());
-    EXPECT_FALSE (loader.convolverR.isEmpty());
+            ASSERT_EQ (loader.getConvertedBuffer()->getSample (c, i), first.getSample (c, i)) << c << " " << i;
+    EXPECT_FALSE (IRLoaderInside::left (loader).isEmpty());
+    EXPECT_FALSE (IRLoaderInside::right (loader).isEmpty());
 }
 
 TEST (IRLoader, ResponsesThatCannotBeNormalisedLeaveTheStageSilent)
@@ -181,10 +182,10 @@ TEST (IRLoader, ResponsesThatCannotBeNormalisedLeaveTheStageSilent)
         PreparedLoader loader (44100.0f);
         loader.load (c.channels, 44100.0f, 24);
 
-        EXPECT_TRUE (loader.convolverL.isEmpty());
-        EXPECT_TRUE (loader.convolverR.isEmpty());
+        EXPECT_TRUE (IRLoaderInside::left (loader).isEmpty());
+        EXPECT_TRUE (IRLoaderInside::right (loader).isEmpty());
         auto signal = makeSine (440.0, 44100.0, 1024, 0.5f);
-        loader.convolverL.process (signal.data(), 1024);
+        IRLoaderInside::left (loader).process (signal.data(), 1024);
         EXPECT_EQ (peakAbs (signal.data(), 1024), 0.0f);
         EXPECT_TRUE (allFiniteNormal (signal.data(), 1024));
     }
@@ -197,19 +198,19 @@ TEST (IRLoader, DeviceRateOfOneOrLessOnlyRecordsTheResponse)
         SCOPED_TRACE (deviceRate);
         PreparedLoader loader (44100.0f);
         loader.load ({ response1211 }, 44100.0f, 24);
-        const auto* convertedBefore = loader.convertedBuffer.get();
-        const juce::AudioBuffer<float> convertedCopy (*loader.convertedBuffer);
+        const auto* convertedBefore = loader.getConvertedBuffer();
+        const juce::AudioBuffer<float> convertedCopy (*loader.getConvertedBuffer());
 
-        loader.hostSampleRate = deviceRate;
+        IRLoaderInside::setDevice (loader, deviceRate, loader.getBlockSize());
         loader.load ({ std::vector<float> (64, 0.25f) }, 48000.0f, 16);
 
-        EXPECT_EQ (loader.sampleRate, 48000);
-        EXPECT_EQ (loader.bitWidth, 16);
-        EXPECT_EQ (loader.loadedBuffer->getNumSamples(), 64);
-        EXPECT_EQ (loader.convertedBuffer.get(), convertedBefore);
-        EXPECT_EQ (loader.convertedBuffer->getNumSamples(), 1211);
-        EXPECT_EQ (loader.convertedBuffer->getSample (0, 7), convertedCopy.getSample (0, 7));
-        const auto out = impulseThrough (loader.convolverL, 1211, 256); // still the first response
+        EXPECT_EQ (loader.getSampleRate(), 48000);
+        EXPECT_EQ (loader.getBitWidth(), 16);
+        EXPECT_EQ (loader.getLoadedBuffer()->getNumSamples(), 64);
+        EXPECT_EQ (loader.getConvertedBuffer(), convertedBefore);
+        EXPECT_EQ (loader.getConvertedBuffer()->getNumSamples(), 1211);
+        EXPECT_EQ (loader.getConvertedBuffer()->getSample (0, 7), convertedCopy.getSample (0, 7));
+        const auto out = impulseThrough (IRLoaderInside::left (loader), 1211, 256); // still the first response
         expectNear (convertedCopy.getReadPointer (0), out.data(), 1211, 1e-5f);
     }
 }
@@ -218,9 +219,9 @@ TEST (IRLoader, FractionalRateIsTruncatedWhenStoredButConvertedExactly)
 {
     PreparedLoader loader (44100.0f);
     loader.load ({ response1211 }, 44100.7f, 24);
-    EXPECT_EQ (loader.sampleRate, 44100);
+    EXPECT_EQ (loader.getSampleRate(), 44100);
     // 1211 * 44100 / 44100.7 = 1210.98: a conversion, not the copy that 44100 -> 44100 would give.
-    EXPECT_EQ (loader.convertedBuffer->getNumSamples(), 1210);
+    EXPECT_EQ (loader.getConvertedBuffer()->getNumSamples(), 1210);
 }
 
 TEST (IRLoader, KeepsItsOwnCopyOfTheGivenResponse)
@@ -232,14 +233,14 @@ TEST (IRLoader, KeepsItsOwnCopyOfTheGivenResponse)
     loader.loadAudioSampleBuffer (&referring, 44100.0f, 24);
 
     samples.assign (samples.size(), 9.0f);
-    EXPECT_EQ (loader.loadedBuffer->getSample (0, 0), response1211[0]);
-    EXPECT_EQ (loader.loadedBuffer->getSample (0, 600), response1211[600]);
+    EXPECT_EQ (loader.getLoadedBuffer()->getSample (0, 0), response1211[0]);
+    EXPECT_EQ (loader.getLoadedBuffer()->getSample (0, 600), response1211[600]);
 
     juce::AudioBuffer<float> cleared (1, 100);
     cleared.clear();
     loader.loadAudioSampleBuffer (&cleared, 44100.0f, 24);
-    EXPECT_EQ (loader.loadedBuffer->getNumSamples(), 100);
-    EXPECT_EQ (peakAbs (loader.loadedBuffer->getReadPointer (0), 100), 0.0f);
+    EXPECT_EQ (loader.getLoadedBuffer()->getNumSamples(), 100);
+    EXPECT_EQ (peakAbs (loader.getLoadedBuffer()->getReadPointer (0), 100), 0.0f);
 }
 
 // Responses come back ready-made: the one playing when installed again, and the last few others, each from silence
@@ -248,41 +249,41 @@ TEST (IRLoader, RecentResponsesComeBackReadyMadeAndPlayAsFreshlyInstalled)
 {
     PreparedLoader loader (48000.0f, 128);
     std::vector<std::unique_ptr<IRLoader::Recent>> retired;
-    loader.retire = [&] (std::unique_ptr<IRLoader::Recent> r) { retired.push_back (std::move (r)); };
+    loader.setRetire ([&] (std::unique_ptr<IRLoader::Recent> r) { retired.push_back (std::move (r)); });
     const auto responseOf = [] (int k) {
         return std::vector<std::vector<float>> { makeTestResponse (700 + k, (unsigned) k) };
     };
     const auto heard = [&] {
         // Something in the history first, which a fresh install would not have.
         std::vector<float> noise (300, 0.3f);
-        loader.convolverL.process (noise.data(), 300);
+        IRLoaderInside::left (loader).process (noise.data(), 300);
         loader.load (responseOf (0));
-        return impulseThrough (loader.convolverL, 900, 128);
+        return impulseThrough (IRLoaderInside::left (loader), 900, 128);
     };
 
     const auto first = heard();
-    const auto* converted = loader.convertedBuffer.get();
+    const auto* converted = loader.getConvertedBuffer();
     EXPECT_EQ (heard(), first); // installed again while playing
-    EXPECT_EQ (loader.convertedBuffer.get(), converted);
+    EXPECT_EQ (loader.getConvertedBuffer(), converted);
 
     for (int k = 1; k < IRLoader::RECENT_RESPONSES; ++k)
     {
         loader.load (responseOf (k));
         loader.clearResponse();
-        EXPECT_TRUE (loader.convolverL.isEmpty());
+        EXPECT_TRUE (IRLoaderInside::left (loader).isEmpty());
     }
     EXPECT_TRUE (retired.empty());
     loader.load (responseOf (2)); // among the recent ones
     EXPECT_EQ (retired.size(), 0u);
     EXPECT_EQ (heard(), first); // response 0 as well: the oldest of the recent ones
-    EXPECT_EQ (loader.convertedBuffer.get(), converted);
-    EXPECT_EQ (loader.sampleRate, 44100);
+    EXPECT_EQ (loader.getConvertedBuffer(), converted);
+    EXPECT_EQ (loader.getSampleRate(), 44100);
 
     // Another rate is another response.
     auto buffer = bufferOf (responseOf (0));
     loader.loadAudioSampleBuffer (&buffer, 32000.0f, 24);
-    EXPECT_NE (loader.convertedBuffer.get(), converted);
-    EXPECT_EQ (loader.convertedBuffer->getNumSamples(), 700 * 48000 / 32000);
+    EXPECT_NE (loader.getConvertedBuffer(), converted);
+    EXPECT_EQ (loader.getConvertedBuffer()->getNumSamples(), 700 * 48000 / 32000);
     EXPECT_TRUE (retired.empty()); // the place response 2 left empty took it
     loader.load (responseOf (9));
     EXPECT_EQ (retired.size(), 1u); // the oldest went out
@@ -322,7 +323,7 @@ TEST (IRLoader, AResponseMadeReadyInstallsAsLoadingItWouldByExchangesOnly)
         PreparedLoader loaded (48000.0f, 128), installed (48000.0f, 128);
         loaded.load ({ response1211 });
         installed.load ({ response1211 });
-        const auto* playingBefore = installed.convertedBuffer.get();
+        const auto* playingBefore = installed.getConvertedBuffer();
         auto copy = buffer;
         loaded.loadAudioSampleBuffer (&copy, c.rate, 16);
 
@@ -340,12 +341,12 @@ TEST (IRLoader, AResponseMadeReadyInstallsAsLoadingItWouldByExchangesOnly)
             EXPECT_LE (allocations, shortest) << c.what;
         }
 
-        EXPECT_EQ (installed.sampleRate, loaded.sampleRate) << c.what;
-        EXPECT_EQ (installed.bitWidth, 16) << c.what;
-        for (const auto member : { &IRLoader::loadedBuffer, &IRLoader::convertedBuffer })
+        EXPECT_EQ (installed.getSampleRate(), loaded.getSampleRate()) << c.what;
+        EXPECT_EQ (installed.getBitWidth(), 16) << c.what;
+        for (const auto member : { &IRLoader::getLoadedBuffer, &IRLoader::getConvertedBuffer })
         {
-            const auto& mine = *(installed.*member);
-            const auto& theirs = *(loaded.*member);
+            const auto& mine = *(installed.*member)();
+            const auto& theirs = *(loaded.*member)();
             ASSERT_EQ (mine.getNumChannels(), theirs.getNumChannels()) << c.what;
             ASSERT_EQ (mine.getNumSamples(), theirs.getNumSamples()) << c.what;
             for (int ch = 0; ch < mine.getNumChannels(); ++ch)
@@ -354,14 +355,16 @@ TEST (IRLoader, AResponseMadeReadyInstallsAsLoadingItWouldByExchangesOnly)
                            0)
                     << c.what << " channel " << ch;
         }
-        EXPECT_EQ (impulseThrough (installed.convolverL, 2000, 128), impulseThrough (loaded.convolverL, 2000, 128))
+        EXPECT_EQ (impulseThrough (IRLoaderInside::left (installed), 2000, 128),
+                   impulseThrough (IRLoaderInside::left (loaded), 2000, 128))
             << c.what;
-        EXPECT_EQ (impulseThrough (installed.convolverR, 2000, 128), impulseThrough (loaded.convolverR, 2000, 128))
+        EXPECT_EQ (impulseThrough (IRLoaderInside::right (installed), 2000, 128),
+                   impulseThrough (IRLoaderInside::right (loaded), 2000, 128))
             << c.what;
 
         // The response that played before is among the recent ones: it comes back ready-made.
         installed.load ({ response1211 });
-        EXPECT_EQ (installed.convertedBuffer.get(), playingBefore) << c.what;
+        EXPECT_EQ (installed.getConvertedBuffer(), playingBefore) << c.what;
     }
 }
 
@@ -372,20 +375,20 @@ TEST (IRLoader, KeptResponsesStayReadyUntilReleasedOrTheDeviceChanges)
 {
     PreparedLoader loader (48000.0f, 128);
     std::vector<std::unique_ptr<IRLoader::Recent>> retired;
-    loader.retire = [&] (std::unique_ptr<IRLoader::Recent> r) { retired.push_back (std::move (r)); };
+    loader.setRetire ([&] (std::unique_ptr<IRLoader::Recent> r) { retired.push_back (std::move (r)); });
     const auto responseOf = [] (int k) {
         return std::vector<std::vector<float>> { makeTestResponse (700 + k, (unsigned) k) };
     };
     const auto heardAfterLoading = [&] (int k) {
         std::vector<float> noise (300, 0.3f);
-        loader.convolverL.process (noise.data(), 300); // a history that a fresh install would not have
+        IRLoaderInside::left (loader).process (noise.data(), 300); // a history that a fresh install would not have
         loader.load (responseOf (k));
-        return impulseThrough (loader.convolverL, 900, 128);
+        return impulseThrough (IRLoaderInside::left (loader), 900, 128);
     };
 
     PreparedLoader fresh (48000.0f, 128);
     fresh.load (responseOf (0));
-    const auto expected = impulseThrough (fresh.convolverL, 900, 128);
+    const auto expected = impulseThrough (IRLoaderInside::left (fresh), 900, 128);
 
     const auto kept = bufferOf (responseOf (0));
     const auto fingerprint = IRLoader::fingerprintOf (kept, 44100.0f);

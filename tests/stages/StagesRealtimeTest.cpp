@@ -1,6 +1,7 @@
 // What the block function runs of these stages must not allocate once it is set up.
 
 #include "AllocationCounter.h"
+#include "IRLoaderInside.h"
 #include "SignalHelpers.h"
 #include "StageTestUtils.h"
 #include "core/stages/CabProcessor.h"
@@ -72,20 +73,20 @@ TEST (StagesRealtime, ImpulseResponseStageDoesNotAllocateWhileItsFiltersGlide)
     loader.prepare (48000.0, block);
     auto response = bufferOf ({ makeTestResponse (1211), makeTestResponse (1211, 2) });
     loader.loadAudioSampleBuffer (&response, 44100.0f, 24);
-    loader.enabled = true;
-    loader.levelGain.setGainLinear (1.0f);
+    loader.setEnabled (true);
+    loader.setLevelGain (1.0f);
     long allocations = 0;
     const auto out = runWhileTargetsMove (
         loader,
         [&] (int start) {
             const float t = (float) (start % 12800) / 12800.0f;
-            loader.hiCutTarget = 20000.0f - 15000.0f * t;
-            loader.lowCutTarget = 300.0f * t;
-            loader.levelGain.setGainLinear (1.0f - 0.5f * t);
+            loader.setHiCutTarget (20000.0f - 15000.0f * t);
+            loader.setLowCutTarget (300.0f * t);
+            loader.setLevelGain (1.0f - 0.5f * t);
         },
         allocations);
     EXPECT_EQ (allocations, 0);
-    EXPECT_NE (loader.currentHiCut, 20000.0f);
+    EXPECT_NE (IRLoaderInside::currentHiCut (loader), 20000.0f);
     EXPECT_GT (peakAbs (out.data(), (int) out.size()), 0.01f);
 
     // Longer than the convolvers' block: split inside, still without allocating.
