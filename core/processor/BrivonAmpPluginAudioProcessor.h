@@ -2,6 +2,7 @@
 
 #include "core/common/AtomicOwner.h"
 #include "core/midi/MIDIProcessor.h"
+#include "core/midi/MIDITarget.h"
 #include "core/processor/PreparedPresets.h"
 #include "core/stages/AudioProcessorDuplicator.h"
 #include "core/stages/CabProcessor.h"
@@ -32,6 +33,7 @@
 // buffer the loader lets go of is deleted on the message thread.
 class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor,
                                       public IRDataLoadListener,
+                                      public MIDITarget,
                                       private juce::AsyncUpdater,
                                       private juce::Timer
 {
@@ -72,23 +74,16 @@ public:
     // ---- state
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
-    void setPreset (const void* data, int sizeInBytes, int presetId);
+    void setPreset (const void* data, int sizeInBytes, int presetId) override;
 
-    // What recallPreparedPreset did.
-    enum class Recall
-    {
-        applied,
-        cannotBeRead, // prepared, but its amplifier has no model, which was asked for
-        notPrepared   // nothing prepared for this id and text: the caller reads the text itself
-    };
     // Audio thread (MIDI): applies the preset of that id as setPreset would, from what was prepared ahead for its
     // stored text (see PreparedPresets). With mustHaveModel, only a preset whose amplifier id has a model of its
     // own is applied. When nothing was prepared for the text as it is stored, storedText is given its UTF-8 bytes
-    // (empty for no preset), which the caller reads itself.
-    Recall recallPreparedPreset (int presetId, bool mustHaveModel, juce::MemoryBlock& storedText);
+    // (empty for no preset), which the caller reads itself. Recall (MIDITarget's) says what it did.
+    Recall recallPreparedPreset (int presetId, bool mustHaveModel, juce::MemoryBlock& storedText) override;
     // Audio thread (MIDI): where previous (or next) leads from the current preset, when that was worked out ahead
     // and nothing was stored since: true, with the preset id (-1 for none). False when it must be looked up.
-    bool findPreparedStep (bool forward, int& target);
+    bool findPreparedStep (bool forward, int& target) override;
     // The presets made ready ahead for MIDI; message thread.
     PreparedPresets& getPreparedPresets() noexcept { return preparedPresets; }
     // How many preparations for playback there have been: a change means a new device rate or block size.
@@ -143,7 +138,7 @@ public:
     // several of one kind waiting count once. (Posting a message allocates on Linux whenever the queue was empty.)
     // The editor sends its own edit notices (7) through here too, so they keep their place. Under
     // editorMessageLock when `locked` (3 and 7), as the editor expects.
-    void postCommandToEditor (int command, bool locked);
+    void postCommandToEditor (int command, bool locked) override;
 
     // Installs a new amplifier pair (built completely by the caller); the previous pair is retired.
     void installAmpProcessor (std::unique_ptr<AudioProcessorDuplicator> pair);
@@ -187,7 +182,7 @@ public:
 
     // The current sound state. setPreset and setStateInformation replace it whole, so callers ask for it afresh
     // rather than keep it; the message thread writes single fields of it inside editState.
-    PluginState& getCurrentState() noexcept { return *pluginState; }
+    PluginState& getCurrentState() noexcept override { return *pluginState; }
 
     // The stages. The noise gate and the cabinet live as long as the processor; the amplifier, pedal, delay and
     // reverb are null until the first preparation or state, and every state or preset replaces them.
