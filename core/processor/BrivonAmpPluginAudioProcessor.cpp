@@ -1,105 +1,24 @@
 #include "core/processor/BrivonAmpPluginAudioProcessor.h"
 
-#include "BuiltInResponses.h"
 #include "core/catalogue/EffectsManager.h"
 #include "core/midi/MIDIConfig.h"
 #include "core/presets/PresetUtil.h"
 #include "core/presets/PresetsManager.h"
+#include "core/processor/BlockSteps.h"
+#include "core/processor/ImpulseResponseFolder.h"
 #include "core/processor/ProcessorEditorLink.h"
 #include "core/processor/StageSetup.h"
-#include "core/settings/AppConfig.h"
 #include "core/stages/EffectFactory.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
 
+using namespace BlockSteps;
 using namespace StageSetup;
 
 namespace
 {
-// The gain step of the block function: a constant factor when the gain has not moved, else a linear ramp
-// from the last factor to the new one across the block.
-void applyGainStep (juce::AudioBuffer<float>& buffer, int numSamples, float lastDb, float targetDb) noexcept
-{
-    const float from = decibelsToGain (lastDb);
-    const float to = targetDb == lastDb ? from : decibelsToGain (targetDb);
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        if (from != to)
-        {
-            buffer.applyGainRamp (channel, 0, numSamples, from, to);
-        }
-        else if (from == 0.0f)
-        {
-            buffer.clear (channel, 0, numSamples);
-        }
-        else if (from != 1.0f)
-        {
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), from, numSamples);
-        }
-    }
-}
-
-// Input samples beyond this are limited to it: 24 dB above full scale, which no interface delivers and the highest
-// input gain does not reach from full scale, while the models' filters are not made for far more.
-constexpr float INPUT_LIMIT = 16.0f;
-
-// The magnitude of a float as its bits: increasing with the magnitude for finite numbers, above every finite number
-// for infinities and NaN. Comparing these cannot be fooled by a NaN, and compilers vectorise it.
-std::uint32_t magnitudeBits (float x) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &x, sizeof (bits));
-    return bits & 0x7fffffffu;
-}
-
-// True when no sample's magnitude lies above that of `limit` (NaN and infinities always do).
-bool allWithin (const float* samples, int n, float limit) noexcept
-{
-    const std::uint32_t highest = magnitudeBits (limit);
-    int beyond = 0;
-    for (int i = 0; i < n; ++i)
-        beyond |= magnitudeBits (samples[i]) > highest ? 1 : 0;
-    return beyond == 0;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        if (! allWithin (buffer.getReadPointer (channel), numSamples, std::numeric_limits<float>::max()))
-            return false;
-    return true;
-}
-
-// NaN and infinite samples become silence and samples beyond INPUT_LIMIT are limited to it; the rest stay as they
-// are.
-void conditionInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        if (allWithin (buffer.getReadPointer (channel), numSamples, INPUT_LIMIT))
-            continue;
-        float* samples = buffer.getWritePointer (channel);
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = std::isfinite (samples[i]) ? juce::jlimit (-INPUT_LIMIT, INPUT_LIMIT, samples[i]) : 0.0f;
-    }
-}
-
-template <typename Sample>
-float peakOf (const juce::AudioBuffer<Sample>& buffer) noexcept
-{
-    if (buffer.hasBeenCleared() || buffer.getNumChannels() == 0)
-        return 0.0f;
-    return static_cast<float> (buffer.getMagnitude (0, buffer.getNumSamples()));
-}
-
 // The frame the processor shows until the program's editor registers its factory.
 class PlainProcessorEditor : public juce::AudioProcessorEditor
 {
@@ -116,12 +35,6 @@ BrivonAmpPluginAudioProcessor::EditorFactory& editorFactory()
 {
     static BrivonAmpPluginAudioProcessor::EditorFactory factory;
     return factory;
-}
-
-std::mutex& installLock()
-{
-    static std::mutex lock;
-    return lock;
 }
 } // namespace
 
@@ -181,34 +94,7 @@ bool BrivonAmpPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& l
     return output.size() >= layout.getMainInputChannelSet().size();
 }
 
-void BrivonAmpPluginAudioProcessor::installImpulseResponseFolder()
-{
-    const std::lock_guard<std::mutex> guard (installLock());
-
-    const juce::File userFiles (AppConfig::getApplicationUserFilesPath());
-    const juce::File folder = userFiles.getChildFile ("Impulse Responses");
-    if (folder.isDirectory())
-        return;
-
-    // Unpacked beside the folder and renamed into place when complete, so an interrupted unpack leaves no
-    // half-filled folder that a later start would take for the user's own.
-    const juce::File staging = userFiles.getChildFile (".Impulse Responses.unpacking");
-    staging.deleteRecursively();
-    if (! staging.createDirectory())
-        return;
-
-    juce::MemoryInputStream archiveData (BinaryData::temp_binary_data_2,
-                                         static_cast<std::size_t> (BinaryData::temp_binary_data_2Size), false);
-    juce::ZipFile archive (archiveData);
-    const auto unpacked = staging.getChildFile ("Impulse Responses");
-    if (archive.uncompressTo (staging, true).wasOk() && unpacked.isDirectory())
-    {
-        // rename() never replaces a file standing in the folder's place; JUCE's move would delete it.
-        // A failure leaves the staging folder to be removed below; the next start tries again.
-        (void) std::rename (unpacked.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8());
-    }
-    staging.deleteRecursively();
-}
+void BrivonAmpPluginAudioProcessor::installImpulseResponseFolder() { ImpulseResponseFolder::installIfMissing(); }
 
 // ---- retiring replaced objects --------------------------------------------------------------------------------
 
