@@ -96,7 +96,7 @@ bool BrivonAmpPluginAudioProcessor::isBusesLayoutSupported (const BusesLayout& l
 
 void BrivonAmpPluginAudioProcessor::installImpulseResponseFolder() { ImpulseResponseFolder::installIfMissing(); }
 
-// ---- retiring replaced objects --------------------------------------------------------------------------------
+// ---- message-thread work --------------------------------------------------------------------------------------
 
 void BrivonAmpPluginAudioProcessor::handleAsyncUpdate()
 {
@@ -117,6 +117,8 @@ void BrivonAmpPluginAudioProcessor::makeSpareEffects()
 {
     stageRetirement.makeSpareEffects (static_cast<float> (getSampleRate()), stageChannelState());
 }
+
+// ---- stages ---------------------------------------------------------------------------------------------------
 
 void BrivonAmpPluginAudioProcessor::installAmpProcessor (std::unique_ptr<AudioProcessorDuplicator> pair)
 {

@@ -52,18 +52,9 @@ void initAmpPair (AudioProcessorDuplicator& amp, const PluginState& state, float
 }
 } // namespace
 
-StateApplication::StateApplication (BrivonAmpPluginAudioProcessor& owner, const Chain& chain,
+StateApplication::StateApplication (BrivonAmpPluginAudioProcessor& owner, const Chain& stages,
                                     StageRetirement& stageRetirement)
-    : processor (owner),
-      retirement (stageRetirement),
-      pluginState (chain.pluginState),
-      noiseGate (chain.noiseGate),
-      pedalProcessor (chain.pedalProcessor),
-      ampProcessor (chain.ampProcessor),
-      cabProcessor (chain.cabProcessor),
-      irLoader (chain.irLoader),
-      delayProcessor (chain.delayProcessor),
-      reverbProcessor (chain.reverbProcessor)
+    : processor (owner), retirement (stageRetirement), chain (stages)
 {
 }
 
@@ -84,7 +75,7 @@ void StateApplication::apply (std::unique_ptr<PluginState> next, bool asPreset, 
     {
         if (asPreset)
         {
-            const auto& current = *pluginState;
+            const auto& current = *chain.pluginState;
             next->inputGain = current.inputGain;
             next->outputGain = current.outputGain.load();
             next->noiseGateOn = current.noiseGateOn;
@@ -92,8 +83,8 @@ void StateApplication::apply (std::unique_ptr<PluginState> next, bool asPreset, 
             next->currentPresetIndex = presetId;
             next->presetEdited = false;
         }
-        retirement.install (pluginState, std::move (next));
-        processor.installAmpProcessor (BrivonAmpPluginAudioProcessor::makeAmpPair (pluginState->ampEffectID));
+        retirement.install (chain.pluginState, std::move (next));
+        processor.installAmpProcessor (BrivonAmpPluginAudioProcessor::makeAmpPair (chain.pluginState->ampEffectID));
         setStagesFromState (processor.getSampleRate());
         processor.postCommandToEditor (COMMAND_STATE_REPLACED, true);
     }
@@ -136,35 +127,35 @@ void StateApplication::setStagesFromState (double sampleRate)
 {
     const auto rate = static_cast<float> (sampleRate);
     const char channelState = stageChannelState();
-    auto& state = *pluginState;
+    auto& state = *chain.pluginState;
 
-    initNoiseGate (*noiseGate, state, rate);
-    initAmpPair (*ampProcessor, state, rate, channelState);
+    initNoiseGate (*chain.noiseGate, state, rate);
+    initAmpPair (*chain.ampProcessor, state, rate, channelState);
 
     // The loader plays the state's own response and nothing else, so that a state sounds the same when its saved
     // copy is restored: without a response in the state the user impulse response is silent, as after a restore.
     if (state.irBuffer.getNumSamples() > 0 && state.irBuffer.getNumChannels() > 0)
     {
-        irLoader.loadAudioSampleBuffer (&state.irBuffer, state.irSampleRate, state.irBitWidth);
+        chain.irLoader.loadAudioSampleBuffer (&state.irBuffer, state.irSampleRate, state.irBitWidth);
         processor.irDataLoaded (&state.irBuffer, state.irFileName, state.irSampleRate, state.irBitWidth);
     }
     else
     {
-        irLoader.clearResponse();
+        chain.irLoader.clearResponse();
     }
 
     for (PluginState::KnobMap::Iterator entry (state.irLoaderKnobValues); entry.next();)
     {
         if (entry.getKey() == 0)
-            irLoader.hiCutTarget = entry.getValue();
+            chain.irLoader.hiCutTarget = entry.getValue();
         else if (entry.getKey() == 1)
-            irLoader.lowCutTarget = entry.getValue();
+            chain.irLoader.lowCutTarget = entry.getValue();
         else if (entry.getKey() == 2)
-            irLoader.levelGain.setGainLinear (decibelsToGain (entry.getValue()));
+            chain.irLoader.levelGain.setGainLinear (decibelsToGain (entry.getValue()));
     }
-    irLoader.enabled = ! state.cabBypass;
+    chain.irLoader.enabled = ! state.cabBypass;
 
-    auto& cab = *cabProcessor;
+    auto& cab = *chain.cabProcessor;
     auto cabValues = valuesOf (state.cabKnobValues, cab.getParamNum());
     cab.audioInit (rate, cabValues.data(), channelState, 0, 0);
     if (state.cabEffectID != -1)
@@ -187,7 +178,7 @@ void StateApplication::installEffects (const PluginState& state, float rate, cha
     delay->setSwitchFootState (0x10000000);
     delay->setSwitchFootState (0);
     delay->setSwitchFootState (footWord (state.delayBypass));
-    retirement.install (delayProcessor, std::move (delay));
+    retirement.install (chain.delayProcessor, std::move (delay));
 
     auto pedal = BrivonAmpPluginAudioProcessor::makePedalPair (state.pedalEffectID);
     auto pedalDefaults = defaultsOf (*pedal);
@@ -196,7 +187,7 @@ void StateApplication::installEffects (const PluginState& state, float rate, cha
     for (int i = 0; i < state.pedalKnobValues.size(); ++i)
         pedal->setParameter (i, state.pedalKnobValues[i]);
     pedal->setSwitchFootState (footWord (state.pedalBypass));
-    retirement.install (pedalProcessor, std::move (pedal));
+    retirement.install (chain.pedalProcessor, std::move (pedal));
 
     auto reverb = retirement.takeSpareReverb (rate);
     if (reverb == nullptr)
@@ -208,27 +199,27 @@ void StateApplication::installEffects (const PluginState& state, float rate, cha
     reverb->setSwitchFootState (0x10000000);
     reverb->setSwitchFootState (0);
     reverb->setSwitchFootState (footWord (state.reverbBypass));
-    retirement.install (reverbProcessor, std::move (reverb));
+    retirement.install (chain.reverbProcessor, std::move (reverb));
 }
 
 void StateApplication::restartStages()
 {
     const auto rate = static_cast<float> (processor.getSampleRate());
     const char channelState = stageChannelState();
-    const auto& state = *pluginState;
+    const auto& state = *chain.pluginState;
 
     // The gate lives as long as the processor: it takes fresh models, and the old ones are retired.
     auto gate = makeNoiseGatePair();
     initNoiseGate (*gate, state, rate);
-    noiseGate->swapProcessors (*gate);
+    chain.noiseGate->swapProcessors (*gate);
     retirement.retire (std::move (gate));
 
     auto amp = BrivonAmpPluginAudioProcessor::makeAmpPair (state.ampEffectID);
     initAmpPair (*amp, state, rate, channelState);
     processor.installAmpProcessor (std::move (amp));
 
-    cabProcessor->clearHistory();
-    irLoader.clearHistory();
+    chain.cabProcessor->clearHistory();
+    chain.irLoader.clearHistory();
     installEffects (state, rate, channelState);
 }
 
@@ -236,7 +227,7 @@ void StateApplication::firstPreparation (double sampleRate)
 {
     const auto rate = static_cast<float> (sampleRate);
     const char channelState = stageChannelState();
-    auto& state = *pluginState;
+    auto& state = *chain.pluginState;
 
     // Edits made while no device was open went into the state alone: they are what the user has, and are played
     // in place of preset 1 below.
@@ -245,11 +236,11 @@ void StateApplication::firstPreparation (double sampleRate)
         edited = std::make_unique<PluginState> (*state.createXML (false));
 
     processor.installAmpProcessor (BrivonAmpPluginAudioProcessor::makeAmpPair (DEFAULT_AMP_ID));
-    retirement.install (pedalProcessor, BrivonAmpPluginAudioProcessor::makePedalPair (DEFAULT_PEDAL_ID));
-    retirement.install (delayProcessor, EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE));
-    retirement.install (reverbProcessor, std::make_unique<SilverLinings>());
+    retirement.install (chain.pedalProcessor, BrivonAmpPluginAudioProcessor::makePedalPair (DEFAULT_PEDAL_ID));
+    retirement.install (chain.delayProcessor, EffectsManager::getDelayEffect (DELAY_EFFECT_TAPE));
+    retirement.install (chain.reverbProcessor, std::make_unique<SilverLinings>());
 
-    initNoiseGate (*noiseGate, state, rate);
+    initNoiseGate (*chain.noiseGate, state, rate);
     processor.initAmpWithDefaultValue (sampleRate);
 
     // The built-in "Default" response.
@@ -260,21 +251,21 @@ void StateApplication::firstPreparation (double sampleRate)
     state.irFileName = "Default";
     state.irSampleRate = 44100.0f;
     state.irBitWidth = 24;
-    irLoader.loadAudioSampleBuffer (&state.irBuffer, 44100.0f, 24);
+    chain.irLoader.loadAudioSampleBuffer (&state.irBuffer, 44100.0f, 24);
     processor.irDataLoaded (&state.irBuffer, "Default", 44100.0f, 24);
-    irLoader.enabled = true;
+    chain.irLoader.enabled = true;
 
     state.irLoaderKnobValues.set (1, 20.0f);
     state.irLoaderKnobValues.set (0, 20000.0f);
     state.irLoaderKnobValues.set (2, -10.0f);
-    irLoader.hiCutTarget = 20000.0f;
-    irLoader.lowCutTarget = 20.0f;
-    irLoader.levelGain.setGainLinear (0.31622776f);
+    chain.irLoader.hiCutTarget = 20000.0f;
+    chain.irLoader.lowCutTarget = 20.0f;
+    chain.irLoader.levelGain.setGainLinear (0.31622776f);
 
     state.cabKnobValues.set (0, 0.0f);
     state.cabKnobValues.set (1, 20000.0f);
     state.cabKnobValues.set (2, 20.0f);
-    auto& cab = *cabProcessor;
+    auto& cab = *chain.cabProcessor;
     auto cabValues = valuesOf (state.cabKnobValues, 0);
     cab.audioInit (rate, cabValues.data(), channelState, 0, 0);
     cab.setCabinet (DEFAULT_CABINET_ID);
@@ -293,14 +284,14 @@ void StateApplication::firstPreparation (double sampleRate)
         }
         stage.setSwitchFootState (footWord (bypassed));
     };
-    initWithDefaults (*delayProcessor, state.delayKnobValues, state.delayBypass);
-    initWithDefaults (*pedalProcessor, state.pedalKnobValues, state.pedalBypass);
+    initWithDefaults (*chain.delayProcessor, state.delayKnobValues, state.delayBypass);
+    initWithDefaults (*chain.pedalProcessor, state.pedalKnobValues, state.pedalBypass);
 
     float mix = 0.5f;
-    reverbProcessor->audioInit (rate, &mix, channelState, 0, 0);
-    reverbProcessor->setParameter (0, 0.5f);
+    chain.reverbProcessor->audioInit (rate, &mix, channelState, 0, 0);
+    chain.reverbProcessor->setParameter (0, 0.5f);
     state.reverbMix = 0.5f;
-    reverbProcessor->setSwitchFootState (footWord (state.reverbBypass));
+    chain.reverbProcessor->setSwitchFootState (footWord (state.reverbBypass));
 
     if (edited != nullptr)
     {

@@ -61,14 +61,7 @@ private:
 
     BrivonAmpPluginAudioProcessor& processor;
     StageRetirement& retirement;
-    AtomicOwner<PluginState>& pluginState;
-    AtomicOwner<AudioProcessorDuplicator>& noiseGate;
-    AtomicOwner<MonoAudioProcessorDuplicator>& pedalProcessor;
-    AtomicOwner<AudioProcessorDuplicator>& ampProcessor;
-    AtomicOwner<CabProcessor>& cabProcessor;
-    IRLoader& irLoader;
-    AtomicOwner<IAudioProcessor>& delayProcessor;
-    AtomicOwner<IAudioProcessor>& reverbProcessor;
+    const Chain chain;
 
     // The last few state blocks that carried a user response, parsed, with the response decoded: most of a
     // change to such a preset is reading its document and decoding the response, and a foot controller recalls
