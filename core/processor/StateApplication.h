@@ -41,7 +41,7 @@ public:
     StateApplication (BrivonAmpPluginAudioProcessor& owner, const Chain& chain, StageRetirement& retirement);
 
     // The state a block holds, as a preset of that id or as a saved state; a block that is no state document only
-    // suspends and resumes.
+    // suspends and resumes. The message thread, or the audio thread for a preset that MIDI recalls.
     void applyBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
     // Installs a complete state (null: only suspends and resumes), as a preset or as a saved state.
     void apply (std::unique_ptr<PluginState> next, bool asPreset, int presetId);
