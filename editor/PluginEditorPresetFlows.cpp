@@ -5,6 +5,7 @@
 #include "core/presets/PresetStatements.h"
 #include "core/presets/PresetUtil.h"
 #include "core/presets/PresetsManager.h"
+#include "core/stages/PresetReading.h"
 #include "editor/dialogs/MessageBoxes.h"
 #include "editor/dialogs/PresetActions.h"
 
@@ -94,7 +95,7 @@ void BrivonAmpPluginAudioProcessorEditor::stepPreset (bool forward)
     std::unique_ptr<juce::XmlElement> document;
     const int next =
         presets->nextPresetIndexWhere (processor.getCurrentState().currentPresetIndex, forward, [&] (int id) {
-            document = PresetUtil::readPreset (presets->getPresetContentByIndex (id));
+            document = PresetReading::readPreset (presets->getPresetContentByIndex (id));
             return document != nullptr;
         });
     if (next >= 1)
@@ -103,7 +104,7 @@ void BrivonAmpPluginAudioProcessorEditor::stepPreset (bool forward)
 
 void BrivonAmpPluginAudioProcessorEditor::applyPreset (int presetId)
 {
-    const auto document = PresetUtil::readPreset (PresetsManager::instance()->getPresetContentByIndex (presetId));
+    const auto document = PresetReading::readPreset (PresetsManager::instance()->getPresetContentByIndex (presetId));
     if (document == nullptr)
     {
         MessageBoxes::showMessage (juce::MessageBoxIconType::WarningIcon, "Error", "The preset cannot be read.");

@@ -1,10 +1,11 @@
 #include "core/midi/MIDIProcessor.h"
 
+#include "core/common/ProcessorCommand.h"
 #include "core/midi/MIDIConfig.h"
+#include "core/midi/MIDITarget.h"
 #include "core/presets/PresetUtil.h"
 #include "core/presets/PresetsManager.h"
-#include "core/processor/BrivonAmpPluginAudioProcessor.h"
-#include "core/processor/ProcessorEditorLink.h"
+#include "core/state/PluginState.h"
 
 #include <array>
 #include <cmath>
@@ -173,7 +174,7 @@ bool MIDIProcessor::loadPreset (int presetId, bool mustHaveModel)
 {
     // A preset made ready ahead is applied from what was made; any other is read here, from its stored bytes.
     juce::MemoryBlock stored;
-    using Recall = BrivonAmpPluginAudioProcessor::Recall;
+    using Recall = MIDITarget::Recall;
     switch (processor->recallPreparedPreset (presetId, mustHaveModel, stored))
     {
         case Recall::applied: return true;
@@ -182,8 +183,8 @@ bool MIDIProcessor::loadPreset (int presetId, bool mustHaveModel)
     }
 
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (stored.getData()), (int) stored.getSize());
-    const auto document = mustHaveModel ? PresetUtil::readPreset (text) : juce::XmlDocument::parse (text);
-    if (document == nullptr)
+    const auto document = juce::XmlDocument::parse (text);
+    if (document == nullptr || (mustHaveModel && ! processor->hasAmplifierModel (*document)))
         return false;
 
     juce::MemoryBlock block;

@@ -5,11 +5,12 @@
 
 #include <atomic>
 
-class BrivonAmpPluginAudioProcessor;
+class MIDITarget;
 
 // The processor's MIDI handler: program changes recall presets, mapped controllers step through the presets or
 // set the output volume, and a pending MIDI-learn request takes the next controller's number. Runs on the audio
-// thread, one message at a time; preset loads run there too, through the processor's setPreset.
+// thread, one message at a time; preset loads run there too, through the processor's setPreset (it is a
+// MIDITarget).
 //
 // MIDI learn. The request is three atomics that the MIDI settings dialog sets on the message thread through
 // startLearning (flag, parameter id, and the listener last) and withdraws through cancelLearning (flag, then
@@ -19,7 +20,7 @@ class BrivonAmpPluginAudioProcessor;
 class MIDIProcessor
 {
 public:
-    explicit MIDIProcessor (BrivonAmpPluginAudioProcessor& owner) : processor (&owner) {}
+    explicit MIDIProcessor (MIDITarget& owner) : processor (&owner) {}
 
     void processMidiMessage (juce::MidiMessage& message);
     // The same on the raw bytes of one message, as the block's MIDI buffer holds them; a message longer than a
@@ -36,7 +37,7 @@ public:
     // Message thread. Withdraws a pending request and waits for a completion in progress to finish.
     void cancelLearning();
 
-    BrivonAmpPluginAudioProcessor* processor;
+    MIDITarget* processor;
     std::atomic<bool> learning { false };
     std::atomic<int> learnParamId { -1 };
     std::atomic<juce::Component*> learnListener { nullptr };

@@ -2,7 +2,11 @@
 
 #include "core/common/AtomicOwner.h"
 #include "core/midi/MIDIProcessor.h"
+#include "core/midi/MIDITarget.h"
+#include "core/processor/CommandMailbox.h"
 #include "core/processor/PreparedPresets.h"
+#include "core/processor/StageRetirement.h"
+#include "core/processor/StateApplication.h"
 #include "core/stages/AudioProcessorDuplicator.h"
 #include "core/stages/CabProcessor.h"
 #include "core/stages/IRDataLoadListener.h"
@@ -11,16 +15,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 // The audio processor: runs every device block through the fixed chain (input gain, noise gate, pedal,
 // amplifier, cabinet or user impulse response, delay, reverb, output gain), applies saved states and presets,
-// and owns every stage.
+// and owns every stage. It composes what serves the chain: the state application (StateApplication), the
+// retirement of replaced stages with the spare effects (StageRetirement) and the commands to the editor
+// (CommandMailbox).
 //
 // Replaced stages and states are published atomically and deleted on the message thread: a preset recalled by
 // MIDI is applied on the audio thread, while the editor may still hold the old objects.
@@ -32,6 +35,7 @@
 // buffer the loader lets go of is deleted on the message thread.
 class BrivonAmpPluginAudioProcessor : public juce::AudioProcessor,
                                       public IRDataLoadListener,
+                                      public MIDITarget,
                                       private juce::AsyncUpdater,
                                       private juce::Timer
 {
@@ -72,23 +76,18 @@ public:
     // ---- state
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
-    void setPreset (const void* data, int sizeInBytes, int presetId);
+    void setPreset (const void* data, int sizeInBytes, int presetId) override;
 
-    // What recallPreparedPreset did.
-    enum class Recall
-    {
-        applied,
-        cannotBeRead, // prepared, but its amplifier has no model, which was asked for
-        notPrepared   // nothing prepared for this id and text: the caller reads the text itself
-    };
     // Audio thread (MIDI): applies the preset of that id as setPreset would, from what was prepared ahead for its
     // stored text (see PreparedPresets). With mustHaveModel, only a preset whose amplifier id has a model of its
     // own is applied. When nothing was prepared for the text as it is stored, storedText is given its UTF-8 bytes
-    // (empty for no preset), which the caller reads itself.
-    Recall recallPreparedPreset (int presetId, bool mustHaveModel, juce::MemoryBlock& storedText);
+    // (empty for no preset), which the caller reads itself. Recall (MIDITarget's) says what it did.
+    Recall recallPreparedPreset (int presetId, bool mustHaveModel, juce::MemoryBlock& storedText) override;
     // Audio thread (MIDI): where previous (or next) leads from the current preset, when that was worked out ahead
     // and nothing was stored since: true, with the preset id (-1 for none). False when it must be looked up.
-    bool findPreparedStep (bool forward, int& target);
+    bool findPreparedStep (bool forward, int& target) override;
+    // MIDI (audio thread): whether the document's amplifier id has a model of its own.
+    bool hasAmplifierModel (const juce::XmlElement& document) const override;
     // The presets made ready ahead for MIDI; message thread.
     PreparedPresets& getPreparedPresets() noexcept { return preparedPresets; }
     // How many preparations for playback there have been: a change means a new device rate or block size.
@@ -177,7 +176,7 @@ public:
     // several of one kind waiting count once. (Posting a message allocates on Linux whenever the queue was empty.)
     // The editor sends its own edit notices (7) through here too, so they keep their place. Under
     // editorMessageLock when `locked` (3 and 7), as the editor expects.
-    void postCommandToEditor (int command, bool locked);
+    void postCommandToEditor (int command, bool locked) override;
 
     // Installs a new amplifier pair (built completely by the caller); the previous pair is retired.
     void installAmpProcessor (std::unique_ptr<AudioProcessorDuplicator> pair);
@@ -201,7 +200,7 @@ public:
     // itself after every preparation and every state that took them). A state applied on the audio thread takes
     // them instead of building its own: the reverb alone clears 5.8 MB when it is made.
     void makeSpareEffects();
-    bool hasSpareEffects() const noexcept { return spareDelay.get() != nullptr && spareReverb.get() != nullptr; }
+    bool hasSpareEffects() const noexcept { return stageRetirement.hasSpareEffects(); }
 
     // From a mono input the cabinet and impulse-response stages work the first channel and copy it while both
     // carry the same samples (the pairs run their first instance only anyway); off, they work both. The output is
@@ -221,7 +220,7 @@ public:
 
     // The current sound state. setPreset and setStateInformation replace it whole, so callers ask for it afresh
     // rather than keep it; the message thread writes single fields of it inside editState.
-    PluginState& getCurrentState() noexcept { return *pluginState; }
+    PluginState& getCurrentState() noexcept override { return *pluginState; }
 
     // The stages. The noise gate and the cabinet live as long as the processor; the amplifier, pedal, delay and
     // reverb are null until the first preparation or state, and every state or preset replaces them.
@@ -250,14 +249,14 @@ public:
     void clearFirstIRBrowse() noexcept { firstIRBrowse = false; }
 
     // Held by the processor and the editor while they post command messages 3 and 7 to the editor.
-    juce::CriticalSection& getEditorMessageLock() noexcept { return editorMessageLock; }
+    juce::CriticalSection& getEditorMessageLock() noexcept { return commandMailbox.getEditorMessageLock(); }
 
     // The MIDI handler, on which the MIDI settings dialog places its MIDI-learn requests.
     MIDIProcessor& getMidiHandler() noexcept { return midiProcessor; }
 
     static constexpr int COMMAND_POLL_MS = 10;
     // True while a command waits for the message thread to hand it to the editor.
-    bool hasPendingCommands() const noexcept;
+    bool hasPendingCommands() const noexcept { return commandMailbox.hasPending(); }
 
 private:
     // Something ran or changed since the last preparation.
@@ -271,15 +270,13 @@ private:
     template <typename T, typename U>
     void install (AtomicOwner<T>& slot, std::unique_ptr<U> next)
     {
-        retire (slot.exchange (std::move (next)));
+        stageRetirement.install (slot, std::move (next));
     }
     template <typename T>
     void retire (std::unique_ptr<T> old)
     {
-        if (old != nullptr)
-            retireErased (std::shared_ptr<void> (std::move (old)));
+        stageRetirement.retire (std::move (old));
     }
-    void retireErased (std::shared_ptr<void> old);
 
     // editState, then the edit notice: the edited flag and command 7 to the editor.
     template <typename Write>
@@ -293,23 +290,9 @@ private:
     }
     void postEditNotice();
 
-    void replaceState (std::unique_ptr<PluginState> next);
-    // A ready-made stage from slot when it was made for this rate, else null (and a stale one is retired).
-    std::unique_ptr<IAudioProcessor> takeSpare (AtomicOwner<IAudioProcessor>& slot, float rate);
-    // The delay, pedal and reverb, new and set up from the state, published in turn.
-    void installEffects (const PluginState& state, float rate, char channelState);
-    // Audio thread, after a block that came out NaN or infinite: every stage starts afresh from the current state.
-    void restartStages();
-    void applyStateBlock (const void* data, int sizeInBytes, bool asPreset, int presetId);
-    // Installs a complete state (null: only suspends and resumes), as a preset or as a saved state.
-    void applyState (std::unique_ptr<PluginState> next, bool asPreset, int presetId);
     // True while the active editor is the program's kind that createEditor made. Never touches the editor
     // object, so any thread may ask; the editor itself is reached only on the message thread.
     bool hasLinkedEditor() const noexcept;
-    // The state a block holds, null for a block that is no state document.
-    std::unique_ptr<PluginState> stateFromBlock (const void* data, int sizeInBytes);
-    // The default chain and preset 1, or, when the state was edited before any device was open, that state.
-    void firstPreparation (double sampleRate);
     char stageChannelState() const;
 
     // The bypassed block: MIDI still acts and the meters show the untouched block.
@@ -318,6 +301,8 @@ private:
 
     std::atomic<float> inputLevel { 0.0f };
     std::atomic<float> outputLevel { 0.0f };
+    // Before every stage and state, which it outlives: they retire into it.
+    StageRetirement stageRetirement { *this };
     IRLoader irLoader;
     juce::String irName;
     bool firstIRBrowse = true;
@@ -330,13 +315,9 @@ private:
     AtomicOwner<IAudioProcessor> reverbProcessor;
     float lastInputGain = 0.0f;  // dB
     float lastOutputGain = 0.0f; // dB
-    juce::CriticalSection editorMessageLock;
+    CommandMailbox commandMailbox;
     MIDIProcessor midiProcessor { *this };
 
-    // Per command, 0 or the number in the order of commands it was last sent with.
-    static constexpr int COMMAND_SLOTS = 8;
-    std::atomic<unsigned> pendingCommands[COMMAND_SLOTS] {};
-    std::atomic<unsigned> commandsSent { 0 };
     // Set by the audio thread when a state it applied re-installed the state's response: command 5 then shows
     // the current state's file name.
     std::atomic<bool> irNameFromState { false };
@@ -354,27 +335,10 @@ private:
     Preparation lastPreparation;
     std::atomic<bool> untouchedSincePreparation { false };
 
-    // A delay and a reverb made and brought to the device rate (audioInit once more at the same rate changes
-    // nothing else in either), waiting to be taken by installEffects.
-    AtomicOwner<IAudioProcessor> spareDelay;
-    AtomicOwner<IAudioProcessor> spareReverb;
-
-    // The last few state blocks that carried a user response, parsed, with the response decoded: most of a
-    // change to such a preset is reading its document and decoding the response, and a foot controller recalls
-    // the same few presets again and again.
-    struct ParsedBlock
-    {
-        juce::MemoryBlock bytes;
-        std::unique_ptr<juce::XmlElement> document;
-        juce::AudioBuffer<float> response;
-    };
-    static constexpr std::size_t PARSED_BLOCKS = 4;
-    std::array<std::unique_ptr<ParsedBlock>, PARSED_BLOCKS> parsedBlocks;
-    std::size_t nextParsedBlock = 0;
-    juce::SpinLock parsedBlocksLock; // held for a comparison or a hand-over, never for a parse
-
-    std::mutex retiredLock;
-    std::vector<std::shared_ptr<void>> retired;
+    StateApplication stateApplication { *this,
+                                        { pluginState, noiseGate, pedalProcessor, ampProcessor, cabProcessor, irLoader,
+                                          delayProcessor, reverbProcessor },
+                                        stageRetirement };
 
     // The editor createEditor made last when it is of the program's kind, else null. Only compared with the
     // active editor, never followed off the message thread.

@@ -1,11 +1,11 @@
 #include "core/processor/PreparedPresets.h"
 
 #include "core/midi/MIDIConfig.h"
-#include "core/presets/PresetUtil.h"
 #include "core/presets/PresetsManager.h"
 #include "core/processor/BrivonAmpPluginAudioProcessor.h"
-#include "core/text/AudioBufferXml.h"
+#include "core/stages/PresetReading.h"
 #include "core/state/PluginState.h"
+#include "core/text/AudioBufferXml.h"
 
 #include <algorithm>
 #include <cstring>
@@ -196,7 +196,7 @@ void PreparedPresets::plan()
         if (auto* entry = entryFor (id); entry != nullptr && entry->checked && ! plannedStoredChange)
             return entry->hasModel;
         auto text = presets->getPresetContentByIndex (id);
-        auto document = PresetUtil::readPreset (text);
+        auto document = PresetReading::readPreset (text);
         if (document == nullptr)
             return false;
         candidates.emplace_back (id, Candidate { std::move (text), std::move (document) });
@@ -342,7 +342,7 @@ PreparedPresets::Work PreparedPresets::build (int presetId)
         auto entry = std::make_unique<Entry>();
         entry->presetId = presetId;
         entry->verifiedAt = mark;
-        entry->hasModel = PresetUtil::hasAmplifierModel (*document);
+        entry->hasModel = PresetReading::hasAmplifierModel (*document);
         {
             // The state's reading decodes the response and holds it to the rulings.
             PluginState state (*document);

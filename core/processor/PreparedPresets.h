@@ -55,7 +55,7 @@ public:
         std::atomic<bool> stateTaken { false }; // set by the recall that took it
         float responseRate = 0.0f;
         std::uint64_t fingerprint = 0; // of the response at its rate (IRLoader::fingerprintOf)
-        bool hasModel = false;         // PresetUtil::hasAmplifierModel
+        bool hasModel = false;         // PresetReading::hasAmplifierModel
         std::size_t bytes = 0;         // this entry's share of the memory, its kept response included
         // Written under the callback lock, as the audio thread reads them.
         bool checked = true;                    // the text is known to be the stored one

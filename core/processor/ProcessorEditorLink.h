@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ProcessorCommand.h"
+
 // What the processor needs to know of its own editor. The processor posts its command messages only to an
 // active editor that is one of these; any other editor gets nothing.
 class ProcessorEditorLink
@@ -9,14 +11,4 @@ public:
 
     // True while the editor's impulse-response panel exists.
     virtual bool hasImpulseResponsePanel() const = 0;
-};
-
-// Command messages the processor side posts to its editor.
-enum ProcessorCommand
-{
-    COMMAND_MIDI_LEARNED = 1,   // to the MIDI settings dialog: a controller number was learned
-    COMMAND_STATE_REPLACED = 3, // the whole sound state was replaced: refresh every control
-    COMMAND_OUTPUT_GAIN = 4,    // the output gain was changed by MIDI
-    COMMAND_IR_LOADED = 5,      // an impulse response was installed
-    COMMAND_STATE_EDITED = 7    // the state was edited
 };
