@@ -1,10 +1,10 @@
-# What the window tests share (sourced by smoke.sh and endtoend.sh with the script's arguments): the virtual
+# What the window tests share (sourced by each window test with its arguments): the virtual
 # display, a home folder of the test's own, starting the program and finding its window, quitting it, screenshots
 # until they show what they should, and checks of a screenshot against the pictures the build generated.
 #
 # The sourcing script sets name (its name in messages) and, for screenshots in a folder of their own under
-# <build>/artefacts/, folder. This file sets build, artefacts, app, xdrive, statedump, images, home, settings, pid,
-# pids, wx wy ww wh and menubar (by start_program), and why (the reason a check gave).
+# <build>/artefacts/, folder. This file sets build, artefacts, app, xdrive, statedump, images, catalogue, home,
+# settings, pid, pids, wx wy ww wh and menubar (by start_program), and why (the reason a check gave).
 
 build="$(cd "${1:-build}" && pwd)"
 if [ "${2:-}" != "--on-display" ]; then
@@ -24,6 +24,7 @@ app="$build/shell/TonzikAmp"
 xdrive="$build/shell/tonzik_xdrive"
 statedump="$build/shell/tonzik_statedump"
 images="$build/share/Brivon/TonzikAmp/Images@1x"
+catalogue="$build/share/Brivon/TonzikAmp/TonzikAmp.xml"
 mkdir -p "$artefacts"
 [ -x "$app" ] || { echo "$name: $app is missing (build first)"; exit 1; }
 [ -x "$xdrive" ] || { echo "$name: $xdrive is missing (it is built when libxtst-dev is installed)"; exit 1; }
@@ -126,17 +127,35 @@ start_program() {
 # A click at editor coordinates (x, y); a third argument holds the button that many ms (see tonzik_xdrive).
 click_editor() { "$xdrive" click $((wx + $1)) $((wy + menubar + $2)) ${3:+"$3"}; }
 
-# Asks the program to quit as the window's close button does and waits for it to end well and save.
-quit_program() {
-    "$xdrive" close "Tonzik Amp" || fail "could not ask the window to close"
-    for _ in $(seq 200); do
+# Waits up to $2 s for the program to end, then checks that it ended with status 0 and wrote its settings; $1 says
+# what ended it, in the messages.
+await_clean_end() {
+    for _ in $(seq $(($2 * 10))); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not quit within 20 s"
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end within $2 s of $1"
     local status=0
     wait "$pid" || status=$?
     pid=""
-    [ "$status" -eq 0 ] || fail "the program exited with status $status"
-    [ -f "$settings" ] || fail "no standalone settings file was written"
+    [ "$status" -eq 0 ] || fail "$1 ended the program with status $status"
+    [ -f "$settings" ] || fail "$1: no standalone settings file was written"
 }
+
+# Asks the program to quit as the window's close button does and waits for it to end well and save.
+quit_program() {
+    "$xdrive" close "Tonzik Amp" || fail "could not ask the window to close"
+    await_clean_end "closing the window" 20
+}
+
+# The id of the amplifier of that name in the catalogue.
+amp_id() { grep -o "<Amp Name=\"$1\" ID=\"[0-9]*\"" "$catalogue" | grep -o '[0-9]*"$' | tr -d '"'; }
+# The thumbnail a tile shows for the catalogue entry of id $1 (an amplifier or a cabinet): its picture's name with
+# the folder of thumbnails.
+thumbnail_of() {
+    tr '\n' ' ' < "$catalogue" | grep -o "<[A-Za-z]* Name=\"[^\"]*\" ID=\"$1\"[^>]*Bkgd=\"[^\"]*\"" \
+        | sed 's/.*Bkgd="//; s/"$//; s|^Amp/|Amp-Thumb/|; s|^Cab/|Cab-Thumb/|'
+}
+# Screenshot $shot's amplifier tile shows the thumbnail of amplifier $1 (112 x 53, centred in the tile's 130 x 53
+# picture area).
+amp_tile_shows() { shows "amplifier tile" 335 90 "$(thumbnail_of "$1")" 56 26; }

@@ -23,14 +23,6 @@ rm -f "$artefacts"/*
 source "$(dirname "$0")/../jack/server.sh"
 start_jack_server
 
-# The thumbnail of a catalogue entry: its picture's name with the folder of thumbnails.
-catalogue="$build/share/Brivon/TonzikAmp/TonzikAmp.xml"
-thumbnail_of() {
-    tr '\n' ' ' < "$catalogue" | grep -o "<[A-Za-z]* Name=\"[^\"]*\" ID=\"$1\"[^>]*Bkgd=\"[^\"]*\"" \
-        | sed 's/.*Bkgd="//; s/"$//; s|^Amp/|Amp-Thumb/|; s|^Cab/|Cab-Thumb/|'
-}
-# The amplifier tile shows the thumbnail of amplifier $1 (112 x 53, centred in the tile's 130 x 53 picture area).
-amp_tile_shows() { shows "amplifier tile" 335 90 "$(thumbnail_of "$1")" 56 26; }
 # How many pixels of region $3 (x y w h, editor coordinates) differ between screenshots $1 and $2.
 differing_pixels() {
     local x y w h

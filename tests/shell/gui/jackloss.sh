@@ -5,8 +5,8 @@
 # must open. Then, as a user would go on: the first amplifier of the side panel is chosen, the server is started
 # again with a client on it, its device is chosen again as output in the audio settings (the program must then
 # play into it), and the window is closed. The program must end with status 0 and save the sound chosen after the
-# loss, and the next start must play through the server again with that sound. Screenshots and the program's output go to <build>/artefacts/jackloss/. Skips (exit 0,
-# with a message) where no JACK server can be started.
+# loss, and the next start must play through the server again with that sound. Screenshots and the program's
+# output go to <build>/artefacts/jackloss/. Skips (exit 0, with a message) where no JACK server can be started.
 #
 #   bash tests/shell/gui/jackloss.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
@@ -23,12 +23,6 @@ source "$(dirname "$0")/../jack/server.sh"
 clients=()
 trap 'for c in "${clients[@]}"; do kill -KILL "$c" 2> /dev/null || true; done; cleanup' EXIT
 start_jack_server jack_connect jack_metro
-
-catalogue="$build/share/Brivon/TonzikAmp/TonzikAmp.xml"
-thumbnail_of() {
-    tr '\n' ' ' < "$catalogue" | grep -o "<Amp Name=\"[^\"]*\" ID=\"$1\"[^>]*Bkgd=\"[^\"]*\"" \
-        | sed 's/.*Bkgd="//; s/"$//; s|^Amp/|Amp-Thumb/|'
-}
 
 # A click source on the program's first input, as a guitar played into it.
 play_into_program() {
@@ -90,9 +84,9 @@ import -window root -crop "${dw}x${dh}+${dx}+${dy}" +repage "$artefacts/2-audio-
 close_audio_settings
 
 # A sound chosen while nothing plays, then the server is back with a client on it.
-amp_id="$(grep -o '<Amp Name="American Lead 2CH" ID="[0-9]*"' "$catalogue" | grep -o '[0-9]*"$' | tr -d '"')"
+chosen_id="$(amp_id "American Lead 2CH")"
 click_editor 988 108
-amplifier_chosen() { shot="$1"; shows "amplifier tile" 335 90 "$(thumbnail_of "$amp_id")" 56 26; }
+amplifier_chosen() { shot="$1"; amp_tile_shows "$chosen_id"; }
 shoot_window 3-amplifier.png amplifier_chosen
 start_jack_server
 play_into_program 2
@@ -122,7 +116,7 @@ close_audio_settings
 
 quit_program
 state="$("$statedump" "$settings")" || fail "the saved filterState cannot be read"
-grep -qF "<AmpEffectID Value=\"$amp_id\"/>" <<< "$state" || fail "the saved sound is not the amplifier chosen last"
+grep -qF "<AmpEffectID Value=\"$chosen_id\"/>" <<< "$state" || fail "the saved sound is not the amplifier chosen last"
 
 # The next start plays through the server again, with that sound.
 start_program

@@ -17,14 +17,6 @@ rm -f "$artefacts"/*
 # No JACK server either: a name nobody runs.
 export JACK_DEFAULT_SERVER="tonzik-signals-none-$$"
 
-catalogue="$build/share/Brivon/TonzikAmp/TonzikAmp.xml"
-# The id of the amplifier of that name, and the thumbnail its tile shows.
-amp_id() { grep -o "<Amp Name=\"$1\" ID=\"[0-9]*\"" "$catalogue" | grep -o '[0-9]*"$' | tr -d '"'; }
-thumbnail_of() {
-    tr '\n' ' ' < "$catalogue" | grep -o "<Amp Name=\"[^\"]*\" ID=\"$1\"[^>]*Bkgd=\"[^\"]*\"" \
-        | sed 's/.*Bkgd="//; s/"$//; s|^Amp/|Amp-Thumb/|'
-}
-
 # The start's message that no device could be opened, closed as a user would.
 dismiss_notice() {
     "$xdrive" find "Audio Device" 20 > /dev/null || fail "the program did not say that it has no audio device"
@@ -40,23 +32,14 @@ choose_amp() {
     chosen_id="$(amp_id "$1")"
     [ -n "$chosen_id" ] || fail "no amplifier \"$1\" in the catalogue"
     click_editor "$2" "$3"
-    amp_chosen() { shot="$1"; shows "amplifier tile" 335 90 "$(thumbnail_of "$chosen_id")" 56 26; }
+    amp_chosen() { shot="$1"; amp_tile_shows "$chosen_id"; }
     shoot_window "$4" amp_chosen
 }
 
 # Sends signal $1 and waits for the program to end with status 0, having written the settings.
 end_with() {
     kill -"$1" "$pid"
-    for _ in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of SIG$1"
-    local status=0
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "SIG$1 ended the program with status $status"
-    [ -f "$settings" ] || fail "SIG$1: no standalone settings file was written"
+    await_clean_end "SIG$1" 30
     cp "$settings" "$artefacts/after-SIG$1.settings"
 }
 
