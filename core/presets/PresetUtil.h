@@ -12,5 +12,4 @@ juce::String toText (const juce::XmlElement& element);
 // (32-bit little-endian), the text form, one zero byte. Replaces whatever the block held. Written here
 // rather than by AudioProcessor::copyXmlToBinary, which in JUCE 7 puts an XML declaration in front.
 void copyXmlToBinary (const juce::XmlElement& element, juce::MemoryBlock& block);
-
 } // namespace PresetUtil

@@ -152,6 +152,13 @@ protected:
         })) << "the messages were not delivered";
     }
 
+    // A click as the user's: through the button's own click path, delivered by the message loop.
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        deliverMessages();
+    }
+
     // The stored time of the last successful update check; no text removes the key.
     static void setCheckUpdateTime (const juce::String& text)
     {
@@ -185,13 +192,6 @@ protected:
         // A call-out or overlay dialog still open goes with the editor.
         deliverMessages();
         EditorOnProcessorTest::TearDown();
-    }
-
-    // A click as the user's: through the button's own click path, delivered by the message loop.
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        deliverMessages();
     }
 
     juce::String shownPreset() const { return editor->topToolBar->presetDropdown.getName(); }

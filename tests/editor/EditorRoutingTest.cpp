@@ -916,12 +916,6 @@ protected:
         deliverMessages();
         EditorOnProcessorTest::TearDown();
     }
-
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        deliverMessages();
-    }
 };
 } // namespace
 
@@ -933,19 +927,25 @@ TEST_F (EditorWithoutDeviceTest, EveryAmplifierAndPedalEditIsKeptInTheStateThatI
     auto& paramSwitch = *panel.switches[1]; // parameter 5, "OnValue" 1
     auto& secondChannel = *panel.switches[3];
 
-    click (*editor->pedalUnit);
-    auto* callOut = [this]() -> juce::CallOutBox* {
-        for (auto* child : editor->getChildren())
-            if (auto* found = dynamic_cast<juce::CallOutBox*> (child))
-                return found;
+    // The pedal chooser's panel, the chooser opened when it is not open: away from the foreground the framework
+    // closes a call-out within a fraction of a second, which a loaded machine lets pass between two steps.
+    const auto openPedalPanel = [this]() -> PedalComponent* {
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            for (auto* child : editor->getChildren())
+                if (auto* callOut = dynamic_cast<juce::CallOutBox*> (child))
+                    if (auto* chooser = dynamic_cast<PedalSelector*> (callOut->getChildComponent (0)))
+                        return chooser->pedalPanel.get();
+            click (*editor->pedalUnit);
+        }
+        ADD_FAILURE() << "the pedal chooser did not open";
         return nullptr;
-    }();
-    ASSERT_NE (callOut, nullptr);
-    auto* chooser = dynamic_cast<PedalSelector*> (callOut->getChildComponent (0));
-    ASSERT_NE (chooser, nullptr);
-    auto& pedalPanel = *chooser->pedalPanel;
-    ASSERT_EQ (pedalPanel.knobs.size(), 1);
-    ASSERT_EQ (pedalPanel.switches[2]->switchType, SWITCH_TYPE_PEDAL_PARAM);
+    };
+    auto* pedalPanel = openPedalPanel();
+    ASSERT_NE (pedalPanel, nullptr);
+    ASSERT_EQ (pedalPanel->knobs.size(), 1);
+    ASSERT_EQ (pedalPanel->switches[2]->switchType, SWITCH_TYPE_PEDAL_PARAM);
+    bool pedalSwitchWasOn = false;
 
     struct Case
     {
@@ -969,10 +969,16 @@ TEST_F (EditorWithoutDeviceTest, EveryAmplifierAndPedalEditIsKeptInTheStateThatI
               EXPECT_FALSE (state().ampBypass);
               EXPECT_TRUE (panel.switches[0]->getToggleState());
           } },
-        { "pedal knob", [&] { pedalPanel.knobs[0]->setValue (0.6, juce::sendNotificationSync); },
+        { "pedal knob", [&] { openPedalPanel()->knobs[0]->setValue (0.6, juce::sendNotificationSync); },
           [&] { EXPECT_FLOAT_EQ (state().pedalKnobValues[0], 0.6f); } },
-        { "pedal parameter switch", [&] { click (*pedalPanel.switches[2]); },
-          [&] { EXPECT_EQ (state().pedalKnobValues[1], pedalPanel.switches[2]->getToggleState() ? 1.0f : 0.0f); } },
+        { "pedal parameter switch",
+          [&] {
+              auto& pedalSwitch = *openPedalPanel()->switches[2];
+              pedalSwitchWasOn = pedalSwitch.getToggleState();
+              // At once: a click message could find the call-out closed.
+              pedalSwitch.setToggleState (! pedalSwitchWasOn, juce::sendNotificationSync);
+          },
+          [&] { EXPECT_EQ (state().pedalKnobValues[1], pedalSwitchWasOn ? 0.0f : 1.0f); } },
     };
     for (const auto& c : cases)
     {
@@ -985,7 +991,9 @@ TEST_F (EditorWithoutDeviceTest, EveryAmplifierAndPedalEditIsKeptInTheStateThatI
         EXPECT_TRUE (state().presetEdited);
         EXPECT_EQ (editor->topToolBar->presetDropdown.getName(), juce::String ("Default *"));
     }
-    callOut->dismiss();
+    for (auto* child : editor->getChildren())
+        if (auto* callOut = dynamic_cast<juce::CallOutBox*> (child))
+            callOut->dismiss();
     deliverMessages();
 
     // The state is what the program saves; a processor that restores it plays it.

@@ -69,6 +69,23 @@ juce::AudioBuffer<float> blockOf (const std::vector<float>& signal, int start, i
     return buffer;
 }
 
+// Plays a pluck through the player, `blocks` blocks on both channels: a sample of the first channel that is not
+// finite and normal fails the test. Gives the loudest sample heard there.
+float playPluck (PlayerStandIn& player, int blocks)
+{
+    juce::AudioBuffer<float> buffer (2, BLOCK);
+    const auto pluck = makePluck (48000.0, BLOCK * blocks, 1);
+    float loudest = 0.0f;
+    for (int k = 0; k < blocks; ++k)
+    {
+        buffer = blockOf (pluck, k * BLOCK, 2);
+        player.process (buffer);
+        EXPECT_TRUE (allFiniteNormal (buffer.getReadPointer (0), BLOCK)) << "block " << k;
+        loudest = std::max (loudest, buffer.getMagnitude (0, 0, BLOCK));
+    }
+    return loudest;
+}
+
 // An empty preset database in place of the user's for the lifetime of the object.
 class EmptyPresetDatabase
 {
@@ -263,14 +280,7 @@ TEST (ProcessorFirstPreparation, KeepsWhatWasEditedBeforeAnyDevice)
     ASSERT_NE (p.getIRLoader().getConvertedBuffer(), nullptr);
     EXPECT_EQ (p.getIRLoader().getConvertedBuffer()->getNumSamples(), 1318);
 
-    juce::AudioBuffer<float> buffer (2, BLOCK);
-    const auto pluck = makePluck (48000.0, BLOCK * 4, 1);
-    for (int k = 0; k < 4; ++k)
-    {
-        buffer = blockOf (pluck, k * BLOCK, 2);
-        player.process (buffer);
-        ASSERT_TRUE (allFiniteNormal (buffer.getReadPointer (0), BLOCK));
-    }
+    EXPECT_GT (playPluck (player, 4), 1e-4f) << "the kept sound plays";
 }
 
 // The host prepares the processor before the player does: a preparation like the last, with nothing run or changed
@@ -780,14 +790,7 @@ TEST (ProcessorState, HostStateRoundTripsExactly)
     EXPECT_EQ (p.getNoiseGate().getParameter (0), 0.3f);
 
     // A state restored before the first preparation: the preparation re-initialises, it does not start over.
-    juce::AudioBuffer<float> buffer (2, BLOCK);
-    const auto pluck = makePluck (48000.0, BLOCK * 8, 1);
-    for (int k = 0; k < 8; ++k)
-    {
-        buffer = blockOf (pluck, k * BLOCK, 2);
-        player.process (buffer);
-        ASSERT_TRUE (allFiniteNormal (buffer.getReadPointer (0), BLOCK));
-    }
+    playPluck (player, 8);
     EXPECT_EQ (p.getCurrentState().currentPresetIndex, 5);
 }
 
